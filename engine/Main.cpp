@@ -1,0 +1,28 @@
+// The game program's entry: build the engine, feed it the player's settings, run it.
+#include "archive/Archive.h"
+#include "engine/Config.h"
+#include "engine/Engine.h"
+#include "engine/Window.h"
+
+int main() {
+    Engine* engine = CreateEngine("Bix Dunhollow 2");
+    if (!engine) return 0;
+    SetDebugMode(engine, 1);
+    ReadSettings();
+    SetDisplayMode(engine, settings.width, settings.height, settings.depth);
+    SetFading(engine, settings.fadingDisabled == 0 ? 1 : 0);
+    SetSoundVolume(engine, settings.soundVolume);
+    SetMusicVolume(engine, settings.musicVolume);
+    SetSpeechVolume(engine, settings.speechVolume);
+    SetSoundFlags(engine, settings.soundFlags);
+    SetTexts(engine, settings.textsEnabled);
+    SetTextFlow(engine, settings.textFlow);
+    InitArchive(engine, ARCHIVE_PACKAGE, PACKAGE_FILE_NAME);
+    SetVirtualResolution(engine, 640, 480);
+    // The game's own handler is stored here once the content is part of the program;
+    // until then every notification gets the engine's default answer.
+    engine->gameCallback = nullptr;
+    const int32_t result = Run(engine, nullptr, 0, 101, 27);
+    DestroyEngine(engine);
+    return result;
+}

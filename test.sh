@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite: plain, then under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzzer for a bounded time (FUZZ_SECONDS).
+set -euo pipefail
+cd "$(dirname "$0")"
+. tools/deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-60}
+
+suite() {
+    local name=$1
+    shift
+    echo "=== $name build ==="
+    cmake -S . -B "build/$name" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON "$@" >/dev/null
+    cmake --build "build/$name" -j "$jobs"
+    echo "=== $name tests ==="
+    (cd "build/$name" && ctest -j "$jobs" --output-on-failure --timeout 600)
+}
+
+suite plain
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 suite sanitize -DSANITIZE=ON
+
+echo "=== fuzz build ==="
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DBUILD_TESTS=OFF \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build/fuzz -j "$jobs"
+for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$fuzzer" ] || continue
+    name=$(basename "$fuzzer")
+    echo "=== $name for ${fuzz_seconds}s ==="
+    mkdir -p "build/fuzz/corpus/$name"
+    if ! "$fuzzer" -max_total_time="$fuzz_seconds" "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1; then
+        tail -n 60 "build/fuzz/$name.log"
+        echo "$name found a failure"
+        exit 1
+    fi
+    tail -n 3 "build/fuzz/$name.log"
+done
+echo "All suites passed."
