@@ -1,0 +1,35 @@
+// Hooks for tests and tools: what the platform answers, and what was drawn.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/graph/Graph.h"
+
+// The version GRAPH_GetPlatformVersion answers; a negative value restores the real one.
+void GRAPH_SetPlatformVersionForTesting(int32_t version);
+
+// The list GRAPH_GetDisplayModes answers, in this order; null restores the real list.
+void GRAPH_SetDisplayModesForTesting(const std::vector<DisplayMode>* modes);
+
+// The back buffer as it stands (width 0 while the device is down).
+struct GraphSurface {
+    int32_t width, height, depth, pitch;
+    uint8_t* pixels;
+};
+GraphSurface GRAPH_BackBuffer();
+
+// One back-buffer pixel in the display format; 0 outside.
+uint32_t GRAPH_ReadPixel(int32_t x, int32_t y);
+
+// Display-format colour to 8-bit channels (0xRRGGBB), widening 16-bit channels.
+uint32_t GRAPH_ColorToRgb(uint32_t color, int32_t depth);
+
+// Frames the in-memory presenter has shown since the device started, and the last one.
+int32_t GRAPH_PresentedFrameCount();
+const std::vector<uint8_t>& GRAPH_LastPresentedFrame();
+
+// Writes the back buffer as a PNG file; false when the device is down or writing fails.
+bool GRAPH_SaveBackBufferPng(const char* path);
+
+// Why the last GRAPH_LoadBitplane that answered 0 refused its input.
+const char* GRAPH_LastLoadFailure();

@@ -1,0 +1,175 @@
+#include "platform/graph/ImageHeaders.h"
+
+#include <cstring>
+
+namespace {
+
+uint32_t LE16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+uint32_t LE32(const uint8_t* p) { return LE16(p) | LE16(p + 2) << 16; }
+uint32_t BE16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+
+ImageCheck Refuse(const char* reason) { return ImageCheck{false, reason, 0, 0}; }
+
+ImageCheck Sides(int64_t w, int64_t h) {
+    if (w <= 0 || h <= 0) return Refuse("empty image");
+    if (w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE) return Refuse("image too large");
+    return ImageCheck{true, nullptr, int32_t(w), int32_t(h)};
+}
+
+ImageCheck CheckBmp(const uint8_t* d, size_t n) {
+    if (n < 26 || d[0] != 'B' || d[1] != 'M') return Refuse("not a BMP file");
+    const uint32_t offBits = LE32(d + 10), headerSize = LE32(d + 14);
+    int64_t w, h;
+    uint32_t bpp, compression = 0;
+    if (headerSize == 12) {
+        w = LE16(d + 18);
+        h = LE16(d + 20);
+        bpp = LE16(d + 24);
+    } else if (headerSize >= 16 && n >= 30) {
+        w = int32_t(LE32(d + 18));
+        h = int32_t(LE32(d + 22));
+        bpp = LE16(d + 28);
+        if (n >= 34) compression = LE32(d + 30);
+        if (h < 0) h = -h;  // rows stored top-down
+    } else {
+        return Refuse("unknown BMP header");
+    }
+    const ImageCheck sides = Sides(w, h);
+    if (!sides.ok) return sides;
+    if (offBits >= n) return Refuse("truncated: no pixel data");
+    // Uncompressed rows have a known length; RLE and bit-field data end where they end.
+    if (compression == 0 && bpp > 0 && bpp <= 32) {
+        const uint64_t rowBytes = ((uint64_t(w) * bpp + 31) / 32) * 4;
+        if (uint64_t(offBits) + rowBytes * uint64_t(h) > n) return Refuse("truncated pixel data");
+    }
+    return sides;
+}
+
+ImageCheck CheckPcx(const uint8_t* d, size_t n) {
+    if (n < 128 || d[0] != 0x0A || d[2] > 1) return Refuse("not a PCX file");
+    const uint32_t bpp = d[3], planes = d[65], bytesPerLine = LE16(d + 66);
+    if ((bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8) || planes < 1 || planes > 4)
+        return Refuse("unsupported PCX layout");
+    const int64_t w = int64_t(LE16(d + 8)) - LE16(d + 4) + 1, h = int64_t(LE16(d + 10)) - LE16(d + 6) + 1;
+    const ImageCheck sides = Sides(w, h);
+    if (!sides.ok) return sides;
+    if (uint64_t(bytesPerLine) * 8 < uint64_t(w) * bpp) return Refuse("PCX rows shorter than the image");
+    if (n == 128) return Refuse("truncated: no pixel data");
+    return sides;
+}
+
+// Walks a GIF's blocks up to the end of its first image, whose size the decoder uses.
+ImageCheck CheckGif(const uint8_t* d, size_t n) {
+    if (n < 13 || (std::memcmp(d, "GIF87a", 6) != 0 && std::memcmp(d, "GIF89a", 6) != 0))
+        return Refuse("not a GIF file");
+    // The logical screen may be empty, but never absurd: decoders size a canvas by it.
+    if (LE16(d + 6) > MAX_IMAGE_SIDE || LE16(d + 8) > MAX_IMAGE_SIDE) return Refuse("image too large");
+    size_t at = 13;
+    if (d[10] & 0x80) at += 3u << ((d[10] & 7) + 1);
+    auto skipSubBlocks = [&]() {
+        while (at < n) {
+            const size_t len = d[at++];
+            if (len == 0) return true;
+            at += len;
+        }
+        return false;
+    };
+    while (at < n) {
+        const uint8_t block = d[at++];
+        if (block == 0x21) {
+            if (++at > n || !skipSubBlocks()) break;
+        } else if (block == 0x2C) {
+            if (at + 9 > n) break;
+            const ImageCheck frame = Sides(LE16(d + at + 4), LE16(d + at + 6));
+            if (!frame.ok) return frame;
+            const uint8_t flags = d[at + 8];
+            at += 9;
+            if (flags & 0x80) at += 3u << ((flags & 7) + 1);
+            if (++at > n || !skipSubBlocks()) break;  // one byte of LZW code size first
+            return frame;
+        } else {
+            return Refuse(block == 0x3B ? "GIF without an image" : "damaged GIF block");
+        }
+    }
+    return Refuse("truncated GIF");
+}
+
+// Walks a JPEG's segments to its first scan; the scan must be followed by an end marker.
+ImageCheck CheckJpg(const uint8_t* d, size_t n) {
+    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return Refuse("not a JPEG file");
+    ImageCheck frame = Refuse("JPEG without a frame header");
+    size_t at = 2;
+    while (at + 4 <= n) {
+        if (d[at] != 0xFF) {  // stray bytes between segments: the decoder skips them too
+            ++at;
+            continue;
+        }
+        const uint8_t marker = d[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        const size_t len = BE16(d + at + 2);
+        if (len < 2) return Refuse("damaged JPEG segment");
+        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (sof && !frame.ok) {
+            if (at + 9 > n) break;
+            frame = Sides(BE16(d + at + 7), BE16(d + at + 5));
+            if (!frame.ok) return frame;
+        }
+        if (marker == 0xDA) {
+            if (!frame.ok) return frame;
+            for (size_t i = at + 2 + len; i + 1 < n; ++i)
+                if (d[i] == 0xFF && d[i + 1] == 0xD9) return frame;
+            return Refuse("truncated JPEG: no end marker");
+        }
+        at += 2 + len;
+    }
+    return Refuse("truncated JPEG");
+}
+
+}  // namespace
+
+ImageCheck CheckImageBytes(const uint8_t* data, size_t size, int32_t imageType) {
+    switch (imageType) {
+        case 0: return CheckBmp(data, size);
+        case 2: return CheckPcx(data, size);
+        case 3: return CheckGif(data, size);
+        case 4: return CheckJpg(data, size);
+        default: return Refuse("unknown image type");
+    }
+}
+
+std::vector<uint8_t> DibToBmp(const uint8_t* d, size_t n) {
+    if (n >= 2 && d[0] == 'B' && d[1] == 'M') return std::vector<uint8_t>(d, d + n);
+    if (n < 12) return {};
+    const uint32_t headerSize = LE32(d);
+    if (headerSize != 12 && (headerSize < 16 || headerSize > 256 || n < headerSize)) return {};
+    uint64_t colors, entryBytes = 4, masks = 0;
+    if (headerSize == 12) {
+        const uint32_t bpp = LE16(d + 10);
+        colors = bpp <= 8 ? 1u << bpp : 0;
+        entryBytes = 3;
+    } else {
+        const uint32_t bpp = LE16(d + 14), compression = headerSize >= 20 ? LE32(d + 16) : 0;
+        const uint32_t used = headerSize >= 36 ? LE32(d + 32) : 0;
+        colors = used ? used : (bpp <= 8 ? 1u << bpp : 0);
+        if (headerSize == 40 && (compression == 3 || compression == 6)) masks = compression == 3 ? 12 : 16;
+    }
+    const uint64_t offBits = 14 + uint64_t(headerSize) + masks + colors * entryBytes;
+    if (offBits > 0xFFFFFFFFu || n + 14 > 0xFFFFFFFFu) return {};
+    std::vector<uint8_t> bmp(14 + n);
+    const uint32_t fileSize = uint32_t(14 + n);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    for (int i = 0; i < 4; ++i) {
+        bmp[2 + i] = uint8_t(fileSize >> (8 * i));
+        bmp[10 + i] = uint8_t(uint32_t(offBits) >> (8 * i));
+    }
+    std::memcpy(bmp.data() + 14, d, n);
+    return bmp;
+}

@@ -1,0 +1,22 @@
+// Reads an image's own header before any decoder sees it, so that hostile or cut
+// files are refused before they can make a decoder allocate or read past the end.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr int32_t MAX_IMAGE_SIDE = 8192;
+
+struct ImageCheck {
+    bool ok;
+    const char* reason;  // why not, when !ok
+    int32_t width, height;
+};
+
+// Checks the bytes of a BMP, PCX, GIF or JPG (ImageType 0, 2, 3, 4): a known header,
+// sides from 1 to MAX_IMAGE_SIDE, and, where the format says how long it is, no cut.
+ImageCheck CheckImageBytes(const uint8_t* data, size_t size, int32_t imageType);
+
+// A DIB is a BMP without its 14-byte file header; this puts one in front. A DIB that
+// already has one comes back unchanged. Empty when the info header is unreadable.
+std::vector<uint8_t> DibToBmp(const uint8_t* data, size_t size);
