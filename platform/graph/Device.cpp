@@ -41,10 +41,7 @@ const GraphPresenter& Presenter() {
 
 }  // namespace
 
-GraphState& Graph() {
-    static GraphState state;
-    return state;
-}
+GraphState graphState;
 
 void GRAPH_SetPresenter(const GraphPresenter* presenter) { Graph().presenter = presenter; }
 

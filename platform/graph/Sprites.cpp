@@ -7,15 +7,18 @@
 #include "platform/graph/Pixels.h"
 #include "platform/graph/State.h"
 
-// A frame keeps, per row, the runs of pixels that are not the key, so drawing a
-// keyed sprite is a few row copies. The runs are rebuilt when the key changes.
+// A frame keeps, per row, the runs of pixels that are not the key, and those pixels
+// packed one after another, so drawing a keyed sprite is a few short copies from one
+// compact buffer. The runs are rebuilt when the key or the display depth changes.
 struct SpriteFrame {
     Bitplane image{};
     bool runsBuilt = false;
     uint32_t runsKey = 0;
     int32_t runsDepth = 0;
-    std::vector<uint32_t> rowStart;  // index of each row's first run; one past the end last
-    std::vector<int32_t> runs;       // start, length pairs
+    std::vector<uint32_t> rowStart;   // index of each row's first run; one past the end last
+    std::vector<uint32_t> rowPacked;  // pixel index in `packed` where each row's runs begin
+    std::vector<int32_t> runs;        // start, length pairs
+    std::vector<uint8_t> packed;      // the opaque pixels in run order (frames of display depth)
 };
 
 namespace {
@@ -24,10 +27,16 @@ void BuildRuns(SpriteFrame& f, uint32_t key, int32_t depth) {
     const Bitplane* bp = &f.image;
     uint32_t lut[256];
     PaletteToDisplay(bp, depth, lut);
+    const size_t bpp = bp->bitsPerPixel == depth ? size_t(BytesPerPixel(depth)) : 0;
     f.runs.clear();
+    f.packed.clear();
     f.rowStart.assign(size_t(bp->height) + 1, 0);
+    f.rowPacked.assign(size_t(bp->height) + 1, 0);
+    uint32_t packedPixels = 0;
     for (int32_t y = 0; y < bp->height; ++y) {
         f.rowStart[size_t(y)] = uint32_t(f.runs.size());
+        f.rowPacked[size_t(y)] = packedPixels;
+        const uint8_t* row = bp->pixels + size_t(y) * size_t(bp->pitch);
         int32_t x = 0;
         while (x < bp->width) {
             while (x < bp->width && PixelAsDisplay(bp, x, y, depth, lut) == key) ++x;
@@ -36,13 +45,75 @@ void BuildRuns(SpriteFrame& f, uint32_t key, int32_t depth) {
             if (x > start) {
                 f.runs.push_back(start);
                 f.runs.push_back(x - start);
+                f.packed.insert(f.packed.end(), row + size_t(start) * bpp, row + size_t(x) * bpp);
+                packedPixels += uint32_t(x - start);
             }
         }
     }
     f.rowStart[size_t(bp->height)] = uint32_t(f.runs.size());
+    f.rowPacked[size_t(bp->height)] = packedPixels;
     f.runsBuilt = true;
     f.runsKey = key;
     f.runsDepth = depth;
+}
+
+// Copies one row's opaque runs from the packed pixels; only a sprite cut by an edge
+// needs the per-run clip.
+template <class P>
+inline void CopyRuns(P* out, const P* in, const int32_t* run, const int32_t* end, int32_t left, int32_t right,
+                     bool whole) {
+    if (whole) {
+        for (; run < end; run += 2) {
+            std::memcpy(out + run[0], in, size_t(run[1]) * sizeof(P));
+            in += run[1];
+        }
+        return;
+    }
+    for (; run < end; run += 2) {
+        const int32_t s = std::max(run[0], left), e = std::min(run[0] + run[1], right);
+        if (s < e) std::memcpy(out + s, in + (s - run[0]), size_t(e - s) * sizeof(P));
+        in += run[1];
+    }
+}
+
+template <class P>
+void DrawRuns(const SpriteFrame& f, const ClipRect& c) {
+    const Bitplane* bp = &f.image;
+    const bool whole = c.srcX == 0 && c.width == bp->width;
+    const size_t backPitch = size_t(Graph().pitch);
+    uint8_t* outRow = BackRow(c.dstY) + size_t(c.dstX - c.srcX) * sizeof(P);
+    const P* packed = reinterpret_cast<const P*>(f.packed.data());
+    const int32_t* runs = f.runs.data();
+    const uint32_t* rowStart = f.rowStart.data() + c.srcY;
+    const uint32_t* rowPacked = f.rowPacked.data() + c.srcY;
+    for (int32_t row = 0; row < c.height; ++row) {
+        CopyRuns(reinterpret_cast<P*>(outRow), packed + rowPacked[row], runs + rowStart[row], runs + rowStart[row + 1],
+                 c.srcX, c.srcX + c.width, whole);
+        outRow += backPitch;
+    }
+}
+
+// A frame whose format differs from the display's (never loaded by the engine, which
+// converts first) is drawn pixel by pixel through the conversion.
+void DrawRunsConverted(const SpriteFrame& f, const ClipRect& c, int32_t depth) {
+    const Bitplane* bp = &f.image;
+    uint32_t lut[256];
+    PaletteToDisplay(bp, depth, lut);
+    for (int32_t row = 0; row < c.height; ++row) {
+        const int32_t sy = c.srcY + row;
+        uint8_t* out = BackRow(c.dstY + row);
+        for (uint32_t r = f.rowStart[size_t(sy)]; r < f.rowStart[size_t(sy) + 1]; r += 2) {
+            const int32_t s = std::max(f.runs[r], c.srcX), e = std::min(f.runs[r] + f.runs[r + 1], c.srcX + c.width);
+            for (int32_t sx = s; sx < e; ++sx) {
+                const uint32_t p = PixelAsDisplay(bp, sx, sy, depth, lut);
+                const int32_t dx = c.dstX + sx - c.srcX;
+                if (depth == 16)
+                    reinterpret_cast<uint16_t*>(out)[dx] = uint16_t(p);
+                else
+                    reinterpret_cast<uint32_t*>(out)[dx] = p;
+            }
+        }
+    }
 }
 
 void DrawFrame(SpriteFrame& f, int32_t x, int32_t y, uint32_t key) {
@@ -51,31 +122,12 @@ void DrawFrame(SpriteFrame& f, int32_t x, int32_t y, uint32_t key) {
     if (!bp->pixels || !ClipToBackBuffer(x, y, bp->width, bp->height, c)) return;
     const int32_t depth = Graph().mode.depth;
     if (!f.runsBuilt || f.runsKey != key || f.runsDepth != depth) BuildRuns(f, key, depth);
-    const bool direct = bp->bitsPerPixel == depth;
-    const size_t bpp = size_t(BytesPerPixel(depth));
-    uint32_t lut[256];
-    if (!direct) PaletteToDisplay(bp, depth, lut);
-    const int32_t left = c.srcX, right = c.srcX + c.width;
-    for (int32_t row = 0; row < c.height; ++row) {
-        const int32_t sy = c.srcY + row;
-        uint8_t* out = BackRow(c.dstY + row) + size_t(c.dstX - c.srcX) * bpp;
-        const uint8_t* in = bp->pixels + size_t(sy) * size_t(bp->pitch);
-        for (uint32_t r = f.rowStart[size_t(sy)]; r < f.rowStart[size_t(sy) + 1]; r += 2) {
-            const int32_t s = std::max(f.runs[r], left), e = std::min(f.runs[r] + f.runs[r + 1], right);
-            if (s >= e) continue;
-            if (direct) {
-                std::memcpy(out + size_t(s) * bpp, in + size_t(s) * bpp, size_t(e - s) * bpp);
-                continue;
-            }
-            for (int32_t sx = s; sx < e; ++sx) {
-                const uint32_t p = PixelAsDisplay(bp, sx, sy, depth, lut);
-                if (depth == 16)
-                    reinterpret_cast<uint16_t*>(out)[sx] = uint16_t(p);
-                else
-                    reinterpret_cast<uint32_t*>(out)[sx] = p;
-            }
-        }
-    }
+    if (bp->bitsPerPixel != depth)
+        DrawRunsConverted(f, c, depth);
+    else if (depth == 16)
+        DrawRuns<uint16_t>(f, c);
+    else
+        DrawRuns<uint32_t>(f, c);
 }
 
 void DestroySprite(Sprite* s) {
@@ -124,11 +176,14 @@ void GRAPH_NewFrame(Sprite* sprite, const Bitplane* bp, int32_t, int32_t) {
 void GRAPH_DrawSprites() {
     SpriteSet* set = Graph().sprites;
     if (!set || !Graph().up) return;
+    // Insertion sort: stable, allocation-free, and the list is nearly in depth order.
     static std::vector<Sprite*> order;
     order.clear();
-    for (Sprite* s = set->first; s; s = s->next)
-        if (s->visible && s->frame >= 0 && s->frame < s->frameCount) order.push_back(s);
-    std::stable_sort(order.begin(), order.end(), [](const Sprite* a, const Sprite* b) { return a->depth < b->depth; });
+    for (Sprite* s = set->first; s; s = s->next) {
+        if (!s->visible || s->frame < 0 || s->frame >= s->frameCount) continue;
+        order.push_back(s);
+        for (size_t i = order.size() - 1; i > 0 && order[i - 1]->depth > s->depth; --i) std::swap(order[i - 1], order[i]);
+    }
     for (Sprite* s : order) DrawFrame(s->frames[s->frame], s->x, s->y, s->colorKey);
 }
 

@@ -23,7 +23,8 @@ struct GraphState {
     std::vector<DisplayMode> injectedModes;
 };
 
-GraphState& Graph();
+extern GraphState graphState;
+inline GraphState& Graph() { return graphState; }
 
 // The part of a blit that lands inside the back buffer.
 struct ClipRect {

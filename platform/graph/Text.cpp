@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/graph/Bitplane.h"
 #include "platform/graph/Pixels.h"
@@ -6,20 +8,44 @@
 
 namespace {
 
+// The pitch table's block also holds, after the 256 pitches, every glyph's runs of
+// non-key pixels, so drawing text copies runs instead of testing each pixel. The
+// runs belong to one glyph image and key; anything else falls back to testing pixels.
+struct GlyphRuns {
+    const uint8_t* pixels;  // the image the runs were measured on
+    uint32_t key;
+    int32_t cellW, cellH;
+    uint32_t runCount;
+    // Followed by rowStart[256 * cellH + 1] (uint32) and runCount (start, length) byte pairs.
+};
+
+constexpr size_t kPitchBytes = 256 * sizeof(int32_t);
+
+GlyphRuns* RunsOf(const GraphFont* font) {
+    return font->pitchTable ? reinterpret_cast<GlyphRuns*>(reinterpret_cast<uint8_t*>(font->pitchTable) + kPitchBytes)
+                            : nullptr;
+}
+uint32_t* RowStarts(GlyphRuns* r) { return reinterpret_cast<uint32_t*>(r + 1); }
+uint8_t* RunBytes(GlyphRuns* r) { return reinterpret_cast<uint8_t*>(RowStarts(r) + 256 * size_t(r->cellH) + 1); }
+
 struct GlyphPainter {
     const GraphFont* font;
     const Bitplane* bp;
     int32_t cellW, cellH, depth;
     bool indexed;
+    GlyphRuns* runs = nullptr;
     uint32_t lut[256];
 
-    // Null bitplane or one too small for its cells leaves the painter unusable.
     explicit GlyphPainter(const GraphFont* f) : font(f), bp(f ? f->bitplane : nullptr) {
         depth = Graph().mode.depth;
         cellW = font ? font->cellWidth : 0;
         cellH = bp ? bp->height / 16 : 0;
         indexed = bp && bp->bitsPerPixel <= 8;
         if (indexed) PaletteToDisplay(bp, depth, lut);
+        GlyphRuns* r = font ? RunsOf(font) : nullptr;
+        if (r && Usable() && r->pixels == bp->pixels && r->key == font->keyColor && r->cellW == cellW &&
+            r->cellH == cellH)
+            runs = r;
     }
     bool Usable() const { return bp && bp->pixels && cellW > 0 && cellH > 0 && cellW * 16 <= bp->width; }
 
@@ -28,28 +54,82 @@ struct GlyphPainter {
         return PixelAsDisplay(bp, gx, gy, depth, lut) == font->keyColor;
     }
 
+    // Copies a run of glyph pixels [s, e) of glyph row gy to the back-buffer row.
+    template <class P>
+    void CopyRun(P* out, int32_t gy, int32_t gx0, int32_t s, int32_t e) const {
+        const uint8_t* src = bp->pixels + size_t(gy) * size_t(bp->pitch);
+        if (bp->bitsPerPixel == 8) {
+            for (int32_t x = s; x < e; ++x) out[x] = P(lut[src[gx0 + x]]);
+        } else if (bp->bitsPerPixel == int32_t(8 * sizeof(P))) {
+            const P* in = reinterpret_cast<const P*>(src) + gx0;
+            for (int32_t x = s; x < e; ++x) out[x] = in[x];  // glyph runs are a few pixels
+        } else {
+            for (int32_t x = s; x < e; ++x) out[x] = P(PixelAsDisplay(bp, gx0 + x, gy, depth, lut));
+        }
+    }
+
+    template <class P>
     void Draw(int32_t x, int32_t y, uint8_t code) const {
         ClipRect c;
         if (!ClipToBackBuffer(x, y, cellW, cellH, c)) return;
         const int32_t gx0 = (code % 16) * cellW, gy0 = (code / 16) * cellH;
-        for (int32_t row = 0; row < c.height; ++row) {
-            uint8_t* out = BackRow(c.dstY + row);
+        const int32_t left = c.srcX, right = c.srcX + c.width;
+        const size_t pitch = size_t(Graph().pitch);
+        uint8_t* outRow = BackRow(c.dstY) + size_t(c.dstX - c.srcX) * sizeof(P);
+        const uint32_t* rowStart = runs ? RowStarts(runs) + size_t(code) * size_t(cellH) + size_t(c.srcY) : nullptr;
+        const uint8_t* runBytes = runs ? RunBytes(runs) : nullptr;
+        for (int32_t row = 0; row < c.height; ++row, outRow += pitch) {
+            P* out = reinterpret_cast<P*>(outRow);
             const int32_t gy = gy0 + c.srcY + row;
-            for (int32_t col = 0; col < c.width; ++col) {
-                const int32_t gx = gx0 + c.srcX + col;
-                if (IsKey(gx, gy)) continue;
-                const uint32_t p = PixelAsDisplay(bp, gx, gy, depth, lut);
-                if (depth == 16)
-                    reinterpret_cast<uint16_t*>(out)[c.dstX + col] = uint16_t(p);
-                else
-                    reinterpret_cast<uint32_t*>(out)[c.dstX + col] = p;
+            if (runs) {
+                const uint8_t* run = runBytes + 2 * size_t(rowStart[row]);
+                const uint8_t* end = runBytes + 2 * size_t(rowStart[row + 1]);
+                for (; run < end; run += 2) {
+                    const int32_t s = std::max<int32_t>(run[0], left), e = std::min<int32_t>(run[0] + run[1], right);
+                    if (s < e) CopyRun(out, gy, gx0, s, e);
+                }
+                continue;
             }
+            for (int32_t col = left; col < right; ++col)
+                if (!IsKey(gx0 + col, gy)) CopyRun(out, gy, gx0, col, col + 1);
         }
+    }
+
+    void Draw(int32_t x, int32_t y, uint8_t code) const {
+        if (depth == 16)
+            Draw<uint16_t>(x, y, code);
+        else
+            Draw<uint32_t>(x, y, code);
     }
 };
 
 int32_t Advance(const GraphFont* font, uint8_t code) {
     return font->pitchTable ? font->pitchTable[code] : font->cellWidth;
+}
+
+// Measures the runs of every glyph row: counts them when `bytes` is null, else fills.
+uint32_t MeasureRuns(const GlyphPainter& g, uint32_t* rowStart, uint8_t* bytes) {
+    uint32_t count = 0;
+    for (int32_t code = 0; code < 256; ++code)
+        for (int32_t row = 0; row < g.cellH; ++row) {
+            if (rowStart) rowStart[code * g.cellH + row] = count;
+            const int32_t gx0 = (code % 16) * g.cellW, gy = (code / 16) * g.cellH + row;
+            int32_t x = 0;
+            while (x < g.cellW) {
+                while (x < g.cellW && g.IsKey(gx0 + x, gy)) ++x;
+                const int32_t start = x;
+                while (x < g.cellW && !g.IsKey(gx0 + x, gy)) ++x;
+                if (x > start) {
+                    if (bytes) {
+                        bytes[2 * count] = uint8_t(start);
+                        bytes[2 * count + 1] = uint8_t(x - start);
+                    }
+                    ++count;
+                }
+            }
+        }
+    if (rowStart) rowStart[256 * g.cellH] = count;
+    return count;
 }
 
 }  // namespace
@@ -58,9 +138,13 @@ void GRAPH_InitFont(GraphFont* font) { *font = GraphFont{}; }
 
 void GRAPH_CreatePitchTable(GraphFont* font, int32_t extra) {
     GRAPH_FreePitchTable(font);
-    const GlyphPainter g(font);
+    GlyphPainter g(font);
     if (!g.Usable()) return;
-    int32_t* table = static_cast<int32_t*>(std::malloc(256 * sizeof(int32_t)));
+    // Runs are stored in bytes, which cells up to 255 pixels wide fit.
+    const bool withRuns = g.cellW <= 255;
+    const uint32_t runCount = withRuns ? MeasureRuns(g, nullptr, nullptr) : 0;
+    const size_t runBytes = sizeof(GlyphRuns) + (withRuns ? (256 * size_t(g.cellH) + 1) * 4 + 2 * size_t(runCount) : 0);
+    int32_t* table = static_cast<int32_t*>(std::malloc(kPitchBytes + runBytes));
     if (!table) return;
     for (int32_t code = 0; code < 256; ++code) {
         const int32_t gx0 = (code % 16) * g.cellW, gy0 = (code / 16) * g.cellH;
@@ -74,6 +158,9 @@ void GRAPH_CreatePitchTable(GraphFont* font, int32_t extra) {
         table[code] = rightmost < 0 ? g.cellW / 2 : rightmost + 1 + extra;
     }
     font->pitchTable = table;
+    GlyphRuns* runs = RunsOf(font);
+    *runs = GlyphRuns{withRuns ? g.bp->pixels : nullptr, font->keyColor, g.cellW, g.cellH, runCount};
+    if (withRuns) MeasureRuns(g, RowStarts(runs), RunBytes(runs));
 }
 
 void GRAPH_FreePitchTable(GraphFont* font) {

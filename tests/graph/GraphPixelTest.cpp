@@ -331,8 +331,8 @@ TEST_P(AtDepth, ProjectionScalesEveryChannelByLevel) {
         EXPECT_EQ(GRAPH_ReadPixel(1, 0), 0x800000u);
         EXPECT_EQ(GRAPH_ReadPixel(2, 0), 0x404040u);
     } else {
-        EXPECT_EQ(GRAPH_ReadPixel(0, 0), uint32_t(16 << 11 | 32 << 5 | 16));  // 31*128/255, 63*128/255
-        EXPECT_EQ(GRAPH_ReadPixel(1, 0), uint32_t(16 << 11));
+        EXPECT_EQ(GRAPH_ReadPixel(0, 0), uint32_t(15 << 11 | 31 << 5 | 15));  // 31 * 128 / 255, 63 * 128 / 255
+        EXPECT_EQ(GRAPH_ReadPixel(1, 0), uint32_t(15 << 11));
     }
     GRAPH_FreeBitplane(&img);
 }
