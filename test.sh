@@ -20,7 +20,7 @@ suite() {
 }
 
 suite plain
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 suite sanitize -DSANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:max_allocation_size_mb=512 UBSAN_OPTIONS=print_stacktrace=1 suite sanitize -DSANITIZE=ON
 
 echo "=== fuzz build ==="
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DBUILD_TESTS=OFF \

@@ -58,6 +58,50 @@ ImageCheck CheckPcx(const uint8_t* d, size_t n) {
     return sides;
 }
 
+// Runs the first image's LZW codes without producing pixels: every code must name an
+// entry the table already has (or the one being built), and the minimum code size must
+// leave room for 12-bit codes. The decoder we hand the bytes to corrupts its heap on
+// streams that break these rules.
+bool LzwIsSound(const uint8_t* d, size_t n, size_t at, uint32_t minCodeSize) {
+    if (minCodeSize < 2 || minCodeSize > 11) return false;
+    const uint32_t clear = 1u << minCodeSize, end = clear + 1;
+    uint32_t size = minCodeSize + 1, next = clear + 2, previous = 0x10000;
+    uint32_t bits = 0, bitCount = 0;
+    size_t blockLeft = 0;
+    while (true) {
+        while (bitCount < size) {
+            if (blockLeft == 0) {
+                if (at >= n) return false;
+                blockLeft = d[at++];
+                if (blockLeft == 0) return true;  // data ended without an end code: tolerated
+            }
+            if (at >= n) return false;
+            bits |= uint32_t(d[at++]) << bitCount;
+            bitCount += 8;
+            --blockLeft;
+        }
+        const uint32_t code = bits & ((1u << size) - 1);
+        bits >>= size;
+        bitCount -= size;
+        if (code == clear) {
+            size = minCodeSize + 1;
+            next = clear + 2;
+            previous = 0x10000;
+            continue;
+        }
+        if (code == end) return true;
+        if (previous == 0x10000) {
+            if (code >= clear) return false;  // the first code after a clear is a literal
+        } else if (code > next || (code == next && next >= 4096)) {
+            return false;
+        } else if (next < 4096) {
+            ++next;
+            if (next == (1u << size) && size < 12) ++size;
+        }
+        previous = code;
+    }
+}
+
 // Walks a GIF's blocks up to the end of its first image, whose size the decoder uses.
 ImageCheck CheckGif(const uint8_t* d, size_t n) {
     if (n < 13 || (std::memcmp(d, "GIF87a", 6) != 0 && std::memcmp(d, "GIF89a", 6) != 0))
@@ -85,7 +129,11 @@ ImageCheck CheckGif(const uint8_t* d, size_t n) {
             const uint8_t flags = d[at + 8];
             at += 9;
             if (flags & 0x80) at += 3u << ((flags & 7) + 1);
-            if (++at > n || !skipSubBlocks()) break;  // one byte of LZW code size first
+            if (at >= n) break;
+            const uint32_t minCodeSize = d[at++];
+            const size_t data = at;
+            if (!skipSubBlocks()) break;
+            if (!LzwIsSound(d, n, data, minCodeSize)) return Refuse("damaged GIF image data");
             return frame;
         } else {
             return Refuse(block == 0x3B ? "GIF without an image" : "damaged GIF block");

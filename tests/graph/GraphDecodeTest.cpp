@@ -193,6 +193,8 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
                                  le16(40000) + le16(40000) + std::string("\0\x02\x02\x44\x01\0\x3B", 7);
     const std::string gifCut = "GIF89a" + le16(1) + le16(1) + std::string("\0\0\0", 3) +
                                std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x05\x44\x01", 14);
+    // Found by fuzzing: LZW codes that run ahead of the table corrupt the decoder's heap.
+    const std::string gifBadCodes("\x47\x49\x46\x38\x37\x61\x00\x00\x00\x00\x00\x00\x00\x2C\x0C\x2D\xBA\xBA\x0A\x00\x00\x01\x00\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x45\x00\x00\x4F\x4F\x4F\x4F\x4F\x4F\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\x4F\x4F\x4F\x4F\x4F\x4F\x4F\x4F\x00\x00\x00\x26\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 119);
     const std::string jpgHuge = std::string("\xFF\xD8\xFF\xC0\0\x11\x08\xFF\xFF\xFF\xFF", 11) + std::string(20, '\0');
     const std::string jpgCut = std::string("\xFF\xD8\xFF\xC0\0\x0B\x08\0\x10\0\x10\x01\x01\x11\0\xFF\xDA\0\x08\x01\x01\0\0\x3F\0", 25) +
                                std::string(100, '\x55');
@@ -208,6 +210,7 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
         {"GIF screen 65535 square", gifScreen, IMAGE_GIF, 0, -1, "image too large"},
         {"GIF frame 40000 square", gifFrame, IMAGE_GIF, 0, -1, "image too large"},
         {"GIF cut inside its image", gifCut, IMAGE_GIF, 0, -1, "truncated GIF"},
+        {"GIF with codes past its table", gifBadCodes, IMAGE_GIF, 0, -1, "damaged GIF image data"},
         {"JPG 65535 square", jpgHuge, IMAGE_JPG, 0, -1, "image too large"},
         {"JPG cut before its end", jpgCut, IMAGE_JPG, 0, -1, "truncated JPEG"},
         {"BMP cut in its rows", bmpHuge.substr(0, 60), IMAGE_BMP, 0, -1, "image too large"},
