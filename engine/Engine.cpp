@@ -6,6 +6,14 @@
 #include "archive/Archive.h"
 #include "console/Console.h"
 #include "engine/DebugLog.h"
+#include "frame/Button.h"
+#include "frame/Pointer.h"
+#include "scene/Scene.h"
+#include "ui/CommandLine.h"
+#include "ui/CommandMenu.h"
+#include "ui/Font.h"
+#include "ui/Icon.h"
+#include "ui/Inventory.h"
 
 Engine* currentEngine = nullptr;
 
@@ -144,8 +152,15 @@ void Shutdown(Engine* e) {
     WIN_PostMessage(e->window, WM_CLOSE, 0, 0);
 }
 
-void FreeAllElements(Engine*) {
-    // Frees, in this order: command menu, mouse pointer, buttons, inventory, icons,
-    // fonts, timed texts, command line, scenes; sounds hold nothing to free. Each
-    // element kind adds its call here as it joins the engine.
+void FreeAllElements(Engine* e) {
+    FreeCommandMenu(e);
+    FreeMousePointer(e);
+    FreeAllButtons(e);
+    FreeInventory(e);
+    FreeIcons(e);
+    FreeFonts(e);
+    ClearTextOverlays(e);
+    FreeCommandLine(e);
+    FreeAllScenes(e);
+    // Sounds hold nothing to free.
 }

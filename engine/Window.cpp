@@ -1,16 +1,119 @@
 #include "engine/Window.h"
 
+#include <cstdio>
+
+#include "command/Notify.h"
+#include "engine/Devices.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
+#include "engine/graph/Graph.h"
+#include "frame/Frame.h"
+#include "frame/Input.h"
 
-// The window system joins here; until it does, the game cannot open a window and
-// says so instead of pretending to have run.
-int32_t Run(Engine* engine, void*, int32_t, int32_t, int32_t) {
-    if (engine->running) {
-        Log(engine->log, Error, "Attempt to run the engine while it is already active: failed.");
+namespace {
+
+// The platform's first message loop: peek, get, translate, dispatch; compose a frame
+// whenever nothing waits.
+void MessageLoop(Engine* e) {
+    const uint32_t start = WIN_GetTime();
+    e->frameTime = e->lastTickTime = e->frameStatistics.lastStepTime = start;
+    bool quit = false;
+    while (!quit) {
+        WinMessage m;
+        if (WIN_PeekMessage(&m)) {
+            if (!WIN_GetMessage(&m)) quit = true;
+            WIN_TranslateMessage(&m);
+            WIN_DispatchMessage(&m);
+        } else if (e->devicesUp && !e->messageBoxShown) {
+            ComposeFrame(e, 1);
+        }
+    }
+}
+
+}  // namespace
+
+int32_t Run(Engine* e, void* instance, int32_t showCommand, int32_t icon, int32_t quitKey) {
+    if (e->running) {
+        Log(e->log, Error, "Attempt to run the engine while it is already active: failed.");
         return 0;
     }
-    Log(engine->log, Error, "Could not create window.");
-    WIN_MessageBox(nullptr, "Could not create window.", "Error", WIN_ICON_STOP);
-    return 0;
+    e->quitKey = quitKey;
+    int32_t version = 0, unused = 0;
+    GRAPH_GetPlatformVersion(&version, &unused);
+    if (version < 0x0700) {
+        char text[512];
+        std::snprintf(text, sizeof text,
+                      "You have DirectX Version %d.%d but you need Version 7.0 or above.\n"
+                      "Please download the newest DirectX version from Microsoft\n(%s).",
+                      (version >> 8) & 255, version & 255, PLATFORM_DOWNLOAD_ADDRESS);
+        Log(e->log, Error, "DirectX 7.0 verification failed.");
+        ShowError(e, text);
+        return 0;
+    }
+    if (!CreateGameWindow(e, instance, showCommand, icon)) {
+        Log(e->log, Error, "Could not create window.");
+        ShowError(e, "Could not create window.");
+        return 0;
+    }
+    StartDevices(e);
+    e->running = 1;
+    SendNotification(e, TARGET_ENGINE, NOTIFY_ACTIVATE, 0, 0);
+    if (e->devicesUp) {
+        MessageLoop(e);
+        StopDevices(e);
+        FreeAllElements(e);
+    }
+    e->running = 0;
+    return 1;
+}
+
+int32_t CreateGameWindow(Engine* e, void*, int32_t showCommand, int32_t) {
+    if (!WIN_RegisterClass(e->title, WindowProc)) return 0;
+    int32_t width = 0, height = 0;
+    WIN_ScreenSize(&width, &height);
+    // The window must be known before showing it: activation arrives during the show.
+    e->window = WIN_CreateWindow(e->title, e->title, 0, 0, width, height);
+    if (!e->window) return 0;
+    e->savedCursor = WIN_LoadCursor(32512);
+    WIN_ShowWindow(e->window, showCommand);
+    WIN_UpdateWindow(e->window);
+    return 1;
+}
+
+intptr_t WindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    Engine* e = currentEngine;
+    HandleInput(e, message, wParam, lParam);
+    switch (message) {
+        case WM_DESTROY:
+            if (e->window == window) e->window = nullptr;
+            WIN_PostQuitMessage(0);
+            return WIN_DefWindowProc(window, message, wParam, lParam);
+        case WM_ACTIVATE:
+            if ((wParam & 0xFFFF) == 0) {
+                if (!e->messageBoxShown && e->devicesUp) {
+                    Log(e->log, Info, "Deactivating window...");
+                    SendNotification(e, TARGET_ENGINE, NOTIFY_WINDOW_DEACTIVATED, 0, 0);
+                    StopDevices(e);
+                    Log(e->log, Info, "...window deactivated.");
+                    Log(e->log, Info, "");
+                }
+            } else if (!e->messageBoxShown && !e->devicesUp) {
+                Log(e->log, Info, "");
+                Log(e->log, Info, "Activating window...");
+                StartDevices(e);
+                SendNotification(e, TARGET_ENGINE, NOTIFY_WINDOW_ACTIVATED, 0, 0);
+                Log(e->log, Info, "...window activated.");
+            }
+            return WIN_DefWindowProc(window, message, wParam, lParam);
+        case WM_SETCURSOR: return 1;
+        default: return WIN_DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+void ShowError(Engine* e, const char* text) {
+    WIN_SetCursor(e->savedCursor);
+    e->messageBoxShown = 1;
+    WIN_MessageBox(e->window, text, "Error", WIN_ICON_STOP);
+    e->messageBoxShown = 0;
+    WIN_SetCursor(nullptr);
 }

@@ -2,8 +2,24 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/win/Win.h"
+
 struct Engine;
 
-// Runs the game until its window closes: 1 after a normal end, 0 when it could not
-// start (already running, platform too old, no window).
+// Runs the game until its window closes: 1 after a normal end (also when the devices
+// could not start), 0 when it could not start (already running, platform below 7.0,
+// no window).
 int32_t Run(Engine* engine, void* instance, int32_t showCommand, int32_t icon, int32_t quitKey);
+
+// Registers the class, creates the full-screen popup window and shows it (which
+// activates it, and may start the devices). 1 on success.
+int32_t CreateGameWindow(Engine* engine, void* instance, int32_t showCommand, int32_t icon);
+
+// The window procedure: input routing first, then destroy, activation and cursor.
+intptr_t WindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// A modal "Error" box owned by the window; input and activation are ignored meanwhile.
+void ShowError(Engine* engine, const char* text);
+
+// Where the DirectX message sends players for a newer platform.
+constexpr char PLATFORM_DOWNLOAD_ADDRESS[] = "https://www.example.com/halberdine/platform";

@@ -1,4 +1,5 @@
-// The window system as the engine sees it: handles, message boxes.
+// The window system as the engine sees it: one window with a window procedure, a
+// message queue, message boxes, the cursor and a millisecond clock.
 // Backends: Win_sdl.cpp (the real desktop) and Win_null.cpp (tests, headless).
 // A program picks one by what it links; nothing here names the backend.
 #pragma once
@@ -9,20 +10,11 @@ struct WinCursor;
 using WindowHandle = WinWindow*;
 using CursorHandle = WinCursor*;
 
-// Message box icons.
-enum {
-    WIN_ICON_STOP = 0x10,
-    WIN_ICON_INFORMATION = 0x40,
-};
-
-// Shows a modal box with an OK button and returns when it is dismissed. Where no
-// display can show it, the caption and text go to standard error instead.
-void WIN_MessageBox(WindowHandle owner, const char* text, const char* caption, int32_t icon);
-
-// Message codes the engine handles.
+// Message codes. Mouse positions arrive in lParam as x + y * 65536 (back-buffer pixels);
+// key-downs carry virtual-key codes in wParam; characters arrive byte by byte.
 enum : uint32_t {
     WM_DESTROY = 2,
-    WM_ACTIVATE = 6,
+    WM_ACTIVATE = 6,  // wParam: 1 active, 0 inactive
     WM_CLOSE = 16,
     WM_QUIT = 18,
     WM_SETCURSOR = 32,
@@ -37,6 +29,31 @@ enum : uint32_t {
     WM_MBUTTONUP = 520,
 };
 
+// Virtual-key codes the engine names; letters and digits are their upper-case ASCII.
+enum : uint32_t {
+    VK_BACK = 8,
+    VK_TAB = 9,
+    VK_RETURN = 13,
+    VK_ESCAPE = 27,
+    VK_PRIOR = 33,
+    VK_NEXT = 34,
+    VK_END = 35,
+    VK_HOME = 36,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_INSERT = 45,
+    VK_DELETE = 46,
+    VK_F12 = 123,
+};
+
+// Message box icons.
+enum {
+    WIN_ICON_STOP = 0x10,
+    WIN_ICON_INFORMATION = 0x40,
+};
+
 struct WinMessage {
     WindowHandle window;
     uint32_t message;
@@ -44,5 +61,48 @@ struct WinMessage {
     intptr_t lParam;
 };
 
-// Appends a message to the thread's queue; it is dispatched in turn by the loop.
+using WindowProcedure = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Registers the procedure under a class name. Nonzero on success.
+int32_t WIN_RegisterClass(const char* className, WindowProcedure procedure);
+
+// Creates a borderless window of the class covering (x, y, width, height); hidden
+// until shown. Null on failure.
+WindowHandle WIN_CreateWindow(const char* className, const char* caption, int32_t x, int32_t y, int32_t width,
+                              int32_t height);
+
+// Shows the window and activates it: WM_ACTIVATE reaches the procedure before this returns.
+void WIN_ShowWindow(WindowHandle window, int32_t showCommand);
+void WIN_UpdateWindow(WindowHandle window);
+
+// Sends WM_DESTROY to the procedure, then the window is gone.
+void WIN_DestroyWindow(WindowHandle window);
+
+// The primary screen's size in pixels.
+void WIN_ScreenSize(int32_t* width, int32_t* height);
+
+// The program carries no cursor resources, so this answers null.
+CursorHandle WIN_LoadCursor(int32_t resourceId);
+// Null hides the pointer over the window.
+void WIN_SetCursor(CursorHandle cursor);
+
+// True when a message waits; copies it without removing it.
+bool WIN_PeekMessage(WinMessage* message);
+// Waits for a message and removes it; false for WM_QUIT.
+bool WIN_GetMessage(WinMessage* message);
+// Character messages are produced by the platform itself, so translating adds none.
+void WIN_TranslateMessage(const WinMessage* message);
+// Calls the window's procedure with the message.
+intptr_t WIN_DispatchMessage(const WinMessage* message);
+// Appends a message to the queue; it is dispatched in turn by the loop.
 void WIN_PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+void WIN_PostQuitMessage(int32_t exitCode);
+// Default processing: WM_CLOSE destroys the window; everything else answers 0.
+intptr_t WIN_DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Shows a modal box with an OK button and returns when it is dismissed. Where no
+// display can show it, the caption and text go to standard error instead.
+void WIN_MessageBox(WindowHandle owner, const char* text, const char* caption, int32_t icon);
+
+// Milliseconds since some start, wrapping at 2^32.
+uint32_t WIN_GetTime();

@@ -1,11 +1,179 @@
+// The window system on SDL2: one borderless full-screen window, SDL's events turned
+// into the engine's messages, and frames shown through the presenter.
 #include <SDL.h>
 
 #include <cstdio>
 
-#include "platform/win/Win.h"
+#include "platform/win/Present_sdl.h"
+#include "platform/win/Queue.h"
 
-void WIN_MessageBox(WindowHandle, const char* text, const char* caption, int32_t icon) {
+namespace {
+
+WindowHandle theWindow = nullptr;
+
+bool VideoUp() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+}
+
+uint32_t VirtualKey(SDL_Keycode k) {
+    if (k >= 'a' && k <= 'z') return uint32_t(k - 'a' + 'A');
+    if (k >= '0' && k <= '9') return uint32_t(k);
+    switch (k) {
+        case SDLK_BACKSPACE: return VK_BACK;
+        case SDLK_TAB: return VK_TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_ESCAPE: return VK_ESCAPE;
+        case SDLK_PAGEUP: return VK_PRIOR;
+        case SDLK_PAGEDOWN: return VK_NEXT;
+        case SDLK_END: return VK_END;
+        case SDLK_HOME: return VK_HOME;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_UP: return VK_UP;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_DOWN: return VK_DOWN;
+        case SDLK_INSERT: return VK_INSERT;
+        case SDLK_DELETE: return VK_DELETE;
+        case SDLK_F12: return VK_F12;
+        case SDLK_SPACE: return ' ';
+        default: return 0;
+    }
+}
+
+intptr_t MousePosition(int32_t x, int32_t y) {
+    SdlPresenterToBackBuffer(&x, &y);
+    return intptr_t(uint32_t(x & 0xFFFF) | uint32_t(y & 0xFFFF) << 16);
+}
+
+void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) { WIN_PostMessage(theWindow, message, wParam, lParam); }
+
+uint32_t ButtonMessage(uint8_t button, bool down) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        case SDL_BUTTON_RIGHT: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        case SDL_BUTTON_MIDDLE: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        default: return 0;
+    }
+}
+
+// Turns every pending SDL event into messages. Activation changes reach the window
+// procedure at once, as the desktop's own activation does.
+void Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (!theWindow) continue;
+        switch (e.type) {
+            case SDL_QUIT: Post(WM_CLOSE, 0, 0); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: WIN_SetActive(theWindow, false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: WIN_SetActive(theWindow, true); break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (const uint32_t vk = VirtualKey(e.key.keysym.sym)) Post(WM_KEYDOWN, vk, 0);
+                break;
+            case SDL_TEXTINPUT:
+                for (const char* c = e.text.text; *c; ++c) Post(WM_CHAR, uint8_t(*c), 0);
+                break;
+            case SDL_MOUSEMOTION: Post(WM_MOUSEMOVE, 0, MousePosition(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (const uint32_t m = ButtonMessage(e.button.button, e.type == SDL_MOUSEBUTTONDOWN))
+                    Post(m, 0, MousePosition(e.button.x, e.button.y));
+                break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace
+
+WindowHandle WIN_CreateWindow(const char* className, const char* caption, int32_t x, int32_t y, int32_t width,
+                              int32_t height) {
+    if (theWindow || !VideoUp()) return nullptr;
+    WindowHandle w = WIN_NewWindow(className, caption, width, height);
+    if (!w) return nullptr;
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_Window* native = SDL_CreateWindow(caption, x, y, width, height,
+                                          SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!native) {
+        delete w;
+        return nullptr;
+    }
+    w->native = native;
+    theWindow = w;
+    InstallSdlPresenter(native);
+    SDL_StartTextInput();
+    return w;
+}
+
+void WIN_ShowWindow(WindowHandle window, int32_t) {
+    if (!window) return;
+    SDL_Window* native = static_cast<SDL_Window*>(window->native);
+    SDL_ShowWindow(native);
+    SDL_RaiseWindow(native);
+    WIN_SetActive(window, true);
+}
+
+void WIN_UpdateWindow(WindowHandle) {}
+
+void WIN_DestroyWindow(WindowHandle window) {
+    if (!window) return;
+    window->procedure(window, WM_DESTROY, 0, 0);
+    WIN_ForgetWindow(window);
+    RemoveSdlPresenter();
+    SDL_DestroyWindow(static_cast<SDL_Window*>(window->native));
+    if (theWindow == window) theWindow = nullptr;
+    delete window;
+}
+
+void WIN_ScreenSize(int32_t* width, int32_t* height) {
+    SDL_DisplayMode mode;
+    if (VideoUp() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        *width = mode.w;
+        *height = mode.h;
+    } else {
+        *width = 1024;
+        *height = 768;
+    }
+}
+
+CursorHandle WIN_LoadCursor(int32_t) { return nullptr; }
+
+void WIN_SetCursor(CursorHandle cursor) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool WIN_PeekMessage(WinMessage* message) {
+    Pump();
+    if (WIN_Queue().empty()) return false;
+    *message = WIN_Queue().front();
+    return true;
+}
+
+bool WIN_GetMessage(WinMessage* message) {
+    while (WIN_Queue().empty()) {
+        SDL_WaitEventTimeout(nullptr, 10);
+        Pump();
+    }
+    *message = WIN_Queue().front();
+    WIN_Queue().pop_front();
+    return message->message != WM_QUIT;
+}
+
+void WIN_MessageBox(WindowHandle owner, const char* text, const char* caption, int32_t icon) {
     const Uint32 flags = icon == WIN_ICON_STOP ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    if (SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) != 0)
-        std::fprintf(stderr, "%s: %s\n", caption, text);
+    SDL_Window* parent = owner ? static_cast<SDL_Window*>(owner->native) : nullptr;
+    if (SDL_ShowSimpleMessageBox(flags, caption, text, parent) != 0) std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+uint32_t WIN_GetTime() {
+    if (!SDL_WasInit(SDL_INIT_TIMER)) SDL_InitSubSystem(SDL_INIT_TIMER);
+    return SDL_GetTicks();
 }

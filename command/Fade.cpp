@@ -1,0 +1,36 @@
+#include "command/Command.h"
+#include "engine/Coordinates.h"
+#include "engine/DebugLog.h"
+#include "engine/Engine.h"
+#include "engine/graph/Graph.h"
+#include "frame/Frame.h"
+#include "platform/win/Win.h"
+
+namespace {
+
+// Blocks for `ms`, projecting the composed picture at rising or falling levels. The
+// last level (255 in, 0 out) is left to the next regular frame.
+int32_t Fade(Engine* e, int32_t ms, bool in) {
+    if (!e->fadingEnabled) return 1;
+    ComposeFrame(e, 0);
+    Logf(e->log, Info, in ? "Fading in at %d msec." : "Fading out at %d msec.", ms);
+    if (!GRAPH_PrepareProjection()) return 0;
+    const uint32_t start = WIN_GetTime(), end = start + uint32_t(ms);
+    uint32_t now = start;
+    while (TimeSince(now, end) < 0) {
+        const int32_t remaining = TimeSince(end, now);
+        const int32_t level = in ? Div32(Mul32(ms - remaining, 255), ms) : Div32(Mul32(remaining, 255), ms);
+        if (GRAPH_ProjectScreen(level)) {
+            GRAPH_Update();
+            now = WIN_GetTime();
+        } else {
+            now = end;
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+int32_t FadeIn(Engine* e, int32_t ms) { return Fade(e, ms, true); }
+int32_t FadeOut(Engine* e, int32_t ms) { return Fade(e, ms, false); }

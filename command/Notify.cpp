@@ -1,0 +1,10 @@
+#include "command/Notify.h"
+
+#include "engine/Engine.h"
+#include "scene/Scene.h"
+
+int32_t SendNotification(Engine* e, int32_t id, int32_t code, int32_t p1, int32_t p2) {
+    if (e->activeScene) CallSceneHandler(e->activeScene, id, code, p1, p2);
+    if (!e->gameCallback) return 1;
+    return e->gameCallback(e, id, code, p1, p2);
+}

@@ -1,0 +1,35 @@
+// The engine's 32-bit arithmetic on coordinates, emulated with defined behaviour:
+// products wrap like 32-bit registers, divisions truncate toward zero.
+#pragma once
+#include <cstdint>
+
+#include "engine/Engine.h"
+
+// a * b in 32 bits, wrapping.
+inline int32_t Mul32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+
+// a + b in 32 bits, wrapping.
+inline int32_t Add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
+// a - b in 32 bits, wrapping.
+inline int32_t Sub32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+
+// Truncating division that cannot trap: x / 0 is 0 and INT32_MIN / -1 wraps.
+inline int32_t Div32(int32_t a, int32_t b) {
+    if (b == 0) return 0;
+    if (b == -1) return int32_t(0u - uint32_t(a));
+    return a / b;
+}
+
+// x + y * 65536, wrapping; y is read back as (packed >> 16) & 0xFFFF.
+inline int32_t PackPosition(int32_t x, int32_t y) { return Add32(x, Mul32(y, 65536)); }
+
+// Virtual to display pixels and back, with the engine's scale factors.
+inline int32_t ToDisplayX(const Engine* e, int32_t v) { return Div32(Mul32(v, e->scaleX), SCALE_ONE); }
+inline int32_t ToDisplayY(const Engine* e, int32_t v) { return Div32(Mul32(v, e->scaleY), SCALE_ONE); }
+inline int32_t ToVirtualX(const Engine* e, int32_t d) { return Div32(Mul32(d, SCALE_ONE), e->scaleX); }
+inline int32_t ToVirtualY(const Engine* e, int32_t d) { return Div32(Mul32(d, SCALE_ONE), e->scaleY); }
+
+// Times are unsigned milliseconds compared through their signed difference, so the
+// clock's wrap does not disturb them.
+inline int32_t TimeSince(uint32_t now, uint32_t then) { return int32_t(now - then); }

@@ -1,0 +1,81 @@
+#include "frame/Frame.h"
+
+#include "command/Notify.h"
+#include "console/Console.h"
+#include "engine/Coordinates.h"
+#include "engine/Engine.h"
+#include "engine/graph/Graph.h"
+#include "frame/Pointer.h"
+#include "platform/win/Win.h"
+#include "scene/Scene.h"
+#include "scene/SceneObject.h"
+#include "ui/CommandLine.h"
+#include "ui/CommandMenu.h"
+#include "ui/Font.h"
+#include "ui/Icon.h"
+#include "ui/Inventory.h"
+
+namespace {
+
+void Tick(Engine* e) {
+    if (TimeSince(e->frameTime, e->lastTickTime) < TickInterval) return;
+    e->lastTickTime += TickInterval;
+    // A backlog is dropped, not caught up: at most one tick per frame.
+    if (TimeSince(e->frameTime, e->lastTickTime) >= TickInterval) e->lastTickTime = e->frameTime;
+    if (e->consoleShown)
+        ConsoleTick(e);
+    else
+        GameTick(e);
+    ++e->frameStatistics.updatesThisSecond;
+}
+
+int32_t Average(int32_t average, int32_t count) { return average > 0 ? Add32(average, count) / 2 : count; }
+
+void Statistics(Engine* e) {
+    FrameStatistics& s = e->frameStatistics;
+    if (TimeSince(e->frameTime, s.lastStepTime) < StatisticsInterval) return;
+    s.lastStepTime = e->frameTime;
+    s.framesLastSecond = s.framesThisSecond;
+    s.updatesLastSecond = s.updatesThisSecond;
+    s.averageFrames = Average(s.averageFrames, s.framesThisSecond);
+    s.averageUpdates = Average(s.averageUpdates, s.updatesThisSecond);
+    s.framesThisSecond = 0;
+    s.updatesThisSecond = 0;
+}
+
+}  // namespace
+
+void ComposeFrame(Engine* e, int32_t present) {
+    if (!e->devicesUp) return;
+    e->frameTime = WIN_GetTime();
+    Tick(e);
+    Statistics(e);
+    ++e->frameStatistics.framesThisSecond;
+    if (e->activeScene) DrawSceneBackground(e->activeScene);
+    if (e->commandMenu) DrawCommandMenu(e);
+    if (e->inventory) DrawInventory(e);
+    GRAPH_DrawSprites();
+    if (e->commandLine) DrawCommandLine(e);
+    DrawTextOverlays(e);
+    GRAPH_SetSprites(&e->overlaySprites);
+    GRAPH_DrawSprites();
+    GRAPH_SetSprites(&e->mainSprites);
+    if (e->consoleShown) DrawConsole(e);
+    if (present) GRAPH_Update();
+}
+
+void GameTick(Engine* e) {
+    if (e->activeScene) AnimateSceneObjects(e->activeScene);
+    AnimatePointer(e);
+    AnimateCarriedIcons(e);
+    AgeTextOverlays(e);
+    SendNotification(e, TARGET_ENGINE, NOTIFY_FRAME, 0, 0);
+}
+
+void ConsoleTick(Engine* e) {
+    const int32_t noted = e->blinkTimer++;
+    if (noted > 8) {
+        e->cursorOn = !e->cursorOn;
+        e->blinkTimer = 0;
+    }
+}

@@ -1,0 +1,100 @@
+#include "frame/Input.h"
+
+#include "command/Command.h"
+#include "command/Notify.h"
+#include "console/Console.h"
+#include "engine/Coordinates.h"
+#include "engine/Engine.h"
+#include "frame/Button.h"
+#include "frame/Pointer.h"
+#include "platform/win/Win.h"
+#include "scene/Scene.h"
+#include "scene/SceneObject.h"
+#include "ui/CommandMenu.h"
+#include "ui/Inventory.h"
+
+namespace {
+
+// The quit key and the console key act on every key-down, whatever lParam holds.
+void EngineKeys(Engine* e, uintptr_t key) {
+    if (key == uintptr_t(uint32_t(e->quitKey))) {
+        if (e->consoleShown) {
+            e->consoleShown = 0;
+        } else if (SendNotification(e, TARGET_ENGINE, NOTIFY_QUIT_REQUEST, 0, 0)) {
+            WIN_PostMessage(e->window, WM_CLOSE, 0, 0);
+        }
+    } else if (key == CONSOLE_KEY && e->debugFlag) {
+        e->consoleShown = !e->consoleShown;
+    }
+}
+
+int32_t ButtonOf(uint32_t message) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: return BUTTON_LEFT;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP: return BUTTON_RIGHT;
+        default: return BUTTON_MIDDLE;
+    }
+}
+
+void GameInput(Engine* e, uint32_t message, intptr_t lParam) {
+    switch (message) {
+        case WM_MOUSEMOVE: {
+            if (!PointerShown(e)) return;
+            const uint32_t packed = uint32_t(lParam);
+            const int32_t x = ToVirtualX(e, int32_t(packed & 0xFFFF)), y = ToVirtualY(e, int32_t(packed >> 16));
+            EngineCommand(e, e->mousePointer->id, CMD_SET_POSITION, x, y);
+            HighlightUnderPointer(e);
+            return;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            if (!PointerShown(e)) return;
+            SendNotification(e, e->mousePointer->id, NOTIFY_MOUSE_BUTTON, ButtonOf(message), 1);
+            PointerHitTest(e, ButtonOf(message));
+            return;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            if (PointerShown(e)) SendNotification(e, e->mousePointer->id, NOTIFY_MOUSE_BUTTON, ButtonOf(message), 0);
+            return;
+        default: return;
+    }
+}
+
+}  // namespace
+
+void HandleInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (e->messageBoxShown) return;
+    if (message == WM_KEYDOWN) EngineKeys(e, wParam);
+    if (!e->consoleShown && lParam != CONSOLE_OUTPUT_MARK) {
+        GameInput(e, message, lParam);
+        return;
+    }
+    if (message == WM_KEYDOWN)
+        ConsoleKey(e, uint32_t(wParam), lParam == CONSOLE_OUTPUT_MARK);
+    else if (message == WM_CHAR)
+        ConsoleCharacter(e, uint32_t(wParam));
+}
+
+int32_t PointerShown(const Engine* e) { return e->mousePointer && e->mousePointer->shown ? 1 : 0; }
+
+void HighlightUnderPointer(Engine* e) {
+    if (!PointerShown(e)) return;
+    if (e->commandMenu && e->commandMenu->shown) HighlightVerbs(e);
+    HighlightButtons(e);
+}
+
+void ClickUnderPointer(Engine* e, int32_t mode) {
+    if (mode == 0 || !PointerShown(e)) return;
+    if (e->commandMenu && e->commandMenu->shown && ClickVerbs(e, mode)) return;
+    ClickButtons(e, mode);
+}
+
+void PointerHitTest(Engine* e, int32_t mode) {
+    ClickUnderPointer(e, mode);
+    InventoryPointerTest(e, mode);
+    if (e->activeScene) HitTestSceneObjects(e->activeScene, mode);
+}

@@ -1,0 +1,197 @@
+#include "scene/SceneObject.h"
+
+#include <new>
+
+#include "command/Command.h"
+#include "command/Notify.h"
+#include "engine/Coordinates.h"
+#include "engine/DebugLog.h"
+#include "engine/Engine.h"
+#include "frame/Pointer.h"
+#include "scene/Scene.h"
+
+namespace {
+
+void PlaceObject(const Scene* s, SceneObject* o) {
+    if (o->sprite)
+        PlaceSprite(s->engine, o->sprite, Sub32(Add32(s->x, o->x), s->viewX), Sub32(Add32(s->y, o->y), s->viewY));
+}
+
+bool Hit(const SceneObject* o, int32_t px, int32_t py) {
+    return px >= o->x && py >= o->y && int64_t(px) < int64_t(o->x) + o->width &&
+           int64_t(py) < int64_t(o->y) + o->height;
+}
+
+void FreeRecord(SceneObject* o) {
+    FreeFrameList(&o->frames);
+    delete o;
+}
+
+}  // namespace
+
+void CreateSceneObject(Scene* s, const SceneObjectSetup* setup) {
+    if (!setup) return;
+    Engine* e = s->engine;
+    BeginLine(e->log, "Creating object: ");
+    BeginLine(e->log, setup->name);
+    BeginLine(e->log, "...");
+    SceneObject* o = new (std::nothrow) SceneObject{};
+    if (!o) {
+        Log(e->log, Error, "failed: out of memory.");
+        return;
+    }
+    o->prev = s->lastObject;
+    (s->lastObject ? s->lastObject->next : s->firstObject) = o;
+    s->lastObject = o;
+    o->kind = KIND_SCENE_OBJECT;
+    o->id = setup->id;
+    o->shown = setup->shown;
+    CopyText(o->name, setup->name, 128);
+    o->x = setup->x;
+    o->y = setup->y;
+    o->width = setup->width;
+    o->height = setup->height;
+    o->depth = setup->depth;
+    o->passive = setup->passive;
+    o->hasImage = setup->hasImage;
+    o->frameDelay = setup->frameDelay;
+    o->holdFrame = setup->holdFrame;
+    o->holdDelay = setup->holdDelay;
+    o->keyRed = setup->keyRed;
+    o->keyGreen = setup->keyGreen;
+    o->keyBlue = setup->keyBlue;
+    o->twoObjects = setup->twoObjects;
+    o->frameCount = BuildFrameList(e, setup->frameFiles, &o->frames);
+    Log(e->log, Info, "");
+    if (s->imagesLoaded) LoadObjectImages(s, o);
+    Log(e->log, Info, "...object created.");
+}
+
+void LoadObjectImages(Scene* s, SceneObject* o) {
+    Engine* e = s->engine;
+    o->sprite = GRAPH_CreateSprite();
+    if (!o->sprite) return;
+    SetSpriteKey(o->sprite, o->keyRed, o->keyGreen, o->keyBlue);
+    o->sprite->visible = o->hasImage && o->shown ? 1 : 0;
+    PlaceObject(s, o);
+    o->sprite->depth = o->depth;
+    for (FrameFile* f = o->frames; f; f = f->next) {
+        Bitplane bp{};
+        LoadElementImage(e, f->location, &bp, o->sprite);
+    }
+}
+
+void ReleaseObjectSprite(SceneObject* o) {
+    if (!o->sprite) return;
+    GRAPH_ReleaseSprite(o->sprite);
+    o->sprite = nullptr;
+}
+
+void FreeSceneObject(Scene* s, SceneObject* o) {
+    if (!o) return;
+    Engine* e = s->engine;
+    BeginLine(e->log, "Freeing a single object: ");
+    BeginLine(e->log, o->name);
+    Log(e->log, Info, "...");
+    (o->prev ? o->prev->next : s->firstObject) = o->next;
+    (o->next ? o->next->prev : s->lastObject) = o->prev;
+    FreeRecord(o);
+    Log(e->log, Info, "...object freed.");
+}
+
+void FreeSceneObjects(Scene* s) {
+    if (!s->firstObject) return;
+    Engine* e = s->engine;
+    Log(e->log, Info, "Freeing objects...");
+    for (SceneObject* o = s->firstObject; o;) {
+        SceneObject* next = o->next;
+        FreeRecord(o);
+        o = next;
+    }
+    s->firstObject = s->lastObject = nullptr;
+    Log(e->log, Info, "...objects freed.");
+}
+
+SceneObject* FindSceneObject(Scene* s, int32_t id) {
+    for (SceneObject* o = s->firstObject; o; o = o->next)
+        if (o->id == id) return o;
+    return nullptr;
+}
+
+void HitTestSceneObjects(Scene* s, int32_t mode) {
+    Engine* e = s->engine;
+    const MousePointer* p = e->mousePointer;
+    if (!p) return;
+    const int32_t px = Add32(Sub32(p->x, s->x), s->viewX), py = Add32(Sub32(p->y, s->y), s->viewY);
+    int32_t hovered = 0;
+    for (SceneObject* o = s->firstObject; o; o = o->next) {
+        if (o->passive || !Hit(o, px, py)) continue;
+        if (mode == 0) {
+            hovered = o->id;
+            break;
+        }
+        if (mode == BUTTON_LEFT) {
+            SendNotification(e, s->id, NOTIFY_OBJECT_CLICKED, o->id, 0);
+            return;
+        }
+    }
+    if (hovered == s->hoverObjectId) return;
+    s->hoverObjectId = hovered;
+    SendNotification(e, s->id, NOTIFY_OBJECT_HOVER, hovered, 0);
+}
+
+uint32_t SceneObjectCommand(Scene* s, int32_t id, int32_t command, int32_t p1, int32_t p2) {
+    s->objectCommandFound = 1;
+    for (SceneObject* o = s->firstObject; o; o = o->next) {
+        if (o->id != id) continue;
+        switch (command) {
+            case CMD_SET_POSITION:
+                o->x = p1;
+                o->y = p2;
+                PlaceObject(s, o);
+                return 1;
+            case CMD_GET_POSITION: return uint32_t(PackPosition(o->x, o->y));
+            case CMD_SET_SHOWN:
+                o->shown = p1;
+                if (o->sprite) o->sprite->visible = p1;
+                return 1;
+            case CMD_GET_SHOWN: return uint32_t(o->shown);
+            case CMD_DELETE:
+                ReleaseObjectSprite(o);
+                FreeSceneObject(s, o);
+                return 1;
+            case CMD_SET_DEPTH:
+                o->depth = p1;
+                if (o->sprite) o->sprite->depth = p1;
+                return 1;
+            case CMD_GET_DEPTH: return uint32_t(o->depth);
+            default: break;  // not taken: the walk goes on
+        }
+    }
+    s->objectCommandFound = 0;
+    return 0;
+}
+
+bool AdvanceAnimation(int32_t& tick, int32_t& frame, int32_t frameCount, int32_t frameDelay, int32_t holdFrame,
+                      int32_t holdDelay) {
+    const int32_t limit = frame == holdFrame ? holdDelay : frameDelay;
+    if (limit < 0) return false;
+    if (++tick <= limit) return false;
+    tick = 0;
+    if (++frame > frameCount - 1) frame = 0;
+    return true;
+}
+
+void AnimateSceneObjects(Scene* s) {
+    for (SceneObject* o = s->firstObject; o; o = o->next)
+        if (AdvanceAnimation(o->tick, o->frame, o->frameCount, o->frameDelay, o->holdFrame, o->holdDelay) && o->sprite)
+            o->sprite->frame = o->frame;
+}
+
+bool ObjectCommandStep(Engine* e, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result) {
+    Scene* s = e->activeScene;
+    if (!s) return false;
+    const uint32_t answer = SceneObjectCommand(s, target, command, p1, p2);
+    *result = s->objectCommandFound ? int32_t(answer) : 0;
+    return true;
+}

@@ -1,0 +1,204 @@
+#include "ui/CommandMenu.h"
+
+#include <new>
+
+#include "command/Command.h"
+#include "command/Notify.h"
+#include "engine/Coordinates.h"
+#include "engine/DebugLog.h"
+#include "engine/Engine.h"
+#include "engine/Images.h"
+#include "frame/Input.h"
+#include "frame/Pointer.h"
+
+namespace {
+
+bool Contains(const Verb* v, int32_t px, int32_t py) {
+    return px >= v->x && py >= v->y && int64_t(px) < int64_t(v->x) + v->width &&
+           int64_t(py) < int64_t(v->y) + v->height;
+}
+
+void ShowCommandMenu(CommandMenu* m, int32_t shown) {
+    m->shown = shown;
+    for (Verb* v : m->verbs)
+        if (v && v->sprite) v->sprite->visible = m->shown && v->shown ? 1 : 0;
+}
+
+void FillVerb(Engine* e, const CommandMenu* m, Verb* v, const VerbSetup& s) {
+    CopyText(v->format, s.format, 128);
+    v->kind = KIND_VERB;
+    v->id = s.id;
+    v->enabled = s.enabled;
+    v->code = s.code;
+    const char* names[3] = {s.normalImage, s.disabledImage, s.highlightedImage};
+    for (int i = 0; i < 3; ++i) OpenResource(e->archive, names[i] ? names[i] : "", &v->images[i]);
+    v->x = Add32(m->x, s.offsetX);
+    v->y = Add32(m->y, s.offsetY);
+    v->width = s.width;
+    v->height = s.height;
+    v->shown = s.shown;
+}
+
+}  // namespace
+
+void SetupCommandMenu(Engine* e, const CommandMenuSetup* setup) {
+    if (!e->running) return;
+    if (e->commandMenu) {
+        UnloadCommandMenuGraphics(e);
+        FreeCommandMenu(e);
+    }
+    if (!setup) return;
+    Log(e->log, Info, "Setting up command menu...");
+    CommandMenu* m = new (std::nothrow) CommandMenu{};
+    if (!m) {
+        Log(e->log, Error, "Memory allocation failed.");
+        return;
+    }
+    m->kind = KIND_COMMAND_MENU;
+    OpenResource(e->archive, setup->background ? setup->background : "", &m->background);
+    m->x = setup->x;
+    m->y = setup->y;
+    m->height = setup->height;
+    m->width = setup->width;
+    m->shown = setup->shown;
+    m->id = setup->id;
+    CopyText(m->defaultFormat, setup->defaultFormat, 128);
+    for (int32_t i = 0; i < VERB_COUNT; ++i) {
+        m->verbs[i] = new (std::nothrow) Verb{};
+        if (m->verbs[i]) FillVerb(e, m, m->verbs[i], setup->verbs[i]);
+    }
+    e->commandMenu = m;
+    LoadCommandMenuGraphics(e);
+    Log(e->log, Info, "...command menu set up.");
+}
+
+void LoadCommandMenuGraphics(Engine* e) {
+    CommandMenu* m = e->commandMenu;
+    if (!m) return;
+    for (Verb* v : m->verbs) {
+        if (!v) continue;
+        v->sprite = CreateElementSprite(e, v->x, v->y, 0, 0);
+        if (!v->sprite) continue;
+        for (const ResourceLocation& image : v->images) {
+            Bitplane bp{};
+            LoadElementImage(e, image, &bp, v->sprite);
+        }
+        v->sprite->frame = v->enabled ? 0 : 1;
+        v->sprite->visible = m->shown && v->shown ? 1 : 0;
+    }
+    Bitplane* bp = new (std::nothrow) Bitplane{};
+    if (bp && LoadElementImage(e, m->background, bp, nullptr))
+        m->backgroundImage = bp;
+    else
+        delete bp;
+}
+
+void UnloadCommandMenuGraphics(Engine* e) {
+    CommandMenu* m = e->commandMenu;
+    if (!m) return;
+    if (m->backgroundImage) {
+        GRAPH_FreeBitplane(m->backgroundImage);
+        delete m->backgroundImage;
+        m->backgroundImage = nullptr;
+    }
+    for (Verb* v : m->verbs) {
+        if (!v || !v->sprite) continue;
+        GRAPH_ReleaseSprite(v->sprite);
+        v->sprite = nullptr;
+    }
+}
+
+void FreeCommandMenu(Engine* e) {
+    CommandMenu* m = e->commandMenu;
+    if (!m) return;
+    Log(e->log, Info, "Freeing command menu...");
+    for (Verb* v : m->verbs) delete v;
+    delete m;
+    e->commandMenu = nullptr;
+    Log(e->log, Info, "...command menu freed.");
+}
+
+void DrawCommandMenu(Engine* e) {
+    const CommandMenu* m = e->commandMenu;
+    if (!m || !m->shown || !m->backgroundImage) return;
+    GRAPH_GetBackBuffer();
+    GRAPH_BltBitplane(m->backgroundImage, ToDisplayX(e, m->x), ToDisplayY(e, m->y));
+    GRAPH_ReleaseBackBuffer();
+}
+
+void HighlightVerbs(Engine* e) {
+    const MousePointer* p = e->mousePointer;
+    CommandMenu* m = e->commandMenu;
+    if (!p || !p->shown || !m || !m->shown) return;
+    for (Verb* v : m->verbs) {
+        if (!v || !v->sprite) continue;
+        if (v->enabled && v->shown) v->sprite->frame = Contains(v, p->x, p->y) ? 2 : 0;
+        v->sprite->visible = v->shown;
+    }
+}
+
+bool ClickVerbs(Engine* e, int32_t button) {
+    const MousePointer* p = e->mousePointer;
+    const CommandMenu* m = e->commandMenu;
+    if (button == 0 || !p || !p->shown || !m || !m->shown) return false;
+    for (const Verb* v : m->verbs) {
+        if (v && v->enabled && v->shown && Contains(v, p->x, p->y)) {
+            SendNotification(e, v->id, v->code, button, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MoveCommandMenu(Engine* e, int32_t x, int32_t y) {
+    CommandMenu* m = e->commandMenu;
+    const int32_t dx = Sub32(x, m->x), dy = Sub32(y, m->y);
+    m->x = x;
+    m->y = y;
+    for (Verb* v : m->verbs) {
+        if (!v) continue;
+        v->x = Add32(v->x, dx);
+        v->y = Add32(v->y, dy);
+        if (v->sprite) PlaceSprite(e, v->sprite, v->x, v->y);
+    }
+}
+
+bool CommandMenuCommandStep(Engine* e, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result) {
+    CommandMenu* m = e->commandMenu;
+    if (!m) return false;
+    *result = 1;
+    if (m->id == target) {
+        switch (command) {
+            case CMD_SET_POSITION: MoveCommandMenu(e, p1, p2); break;
+            case CMD_GET_POSITION: *result = PackPosition(m->x, m->y); break;
+            case CMD_SET_SHOWN: ShowCommandMenu(m, p1); break;
+            case CMD_GET_SHOWN: *result = m->shown; break;
+            case CMD_DELETE:
+                UnloadCommandMenuGraphics(e);
+                FreeCommandMenu(e);
+                break;
+            default: *result = 0; break;
+        }
+        return true;
+    }
+    for (Verb* v : m->verbs) {
+        if (!v || v->id != target) continue;
+        switch (command) {
+            case CMD_SET_POSITION:
+                v->x = Add32(m->x, p1);
+                v->y = Add32(m->y, p2);
+                if (v->sprite) PlaceSprite(e, v->sprite, v->x, v->y);
+                break;
+            case CMD_GET_POSITION: *result = PackPosition(Sub32(v->x, m->x), Sub32(v->y, m->y)); break;
+            case CMD_SET_SHOWN:
+                (p2 == 0 ? v->enabled : v->shown) = p1;
+                if (v->sprite && !v->enabled) v->sprite->frame = 1;
+                HighlightUnderPointer(e);
+                break;
+            case CMD_GET_SHOWN: *result = p2 == 0 ? v->enabled : v->shown; break;
+            default: *result = 0; break;
+        }
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,118 @@
+#include "ui/Icon.h"
+
+#include <new>
+
+#include "command/Command.h"
+#include "command/Notify.h"
+#include "engine/DebugLog.h"
+#include "engine/Engine.h"
+#include "scene/SceneObject.h"
+#include "ui/Inventory.h"
+
+void CreateIcon(Engine* e, const IconSetup* setup) {
+    if (!e->running || !setup) return;
+    BeginLine(e->log, "Creating icon: ");
+    BeginLine(e->log, setup->name);
+    BeginLine(e->log, "...");
+    Icon* icon = new (std::nothrow) Icon{};
+    if (!icon) {
+        Log(e->log, Error, " failed: out of memory.");
+        return;
+    }
+    icon->prev = e->lastIcon;
+    (e->lastIcon ? e->lastIcon->next : e->firstIcon) = icon;
+    e->lastIcon = icon;
+    icon->kind = KIND_ICON;
+    CopyText(icon->name, setup->name, 128);
+    icon->frameDelay = setup->frameDelay;
+    icon->holdFrame = setup->holdFrame;
+    icon->holdDelay = setup->holdDelay;
+    icon->keyRed = setup->keyRed;
+    icon->keyGreen = setup->keyGreen;
+    icon->keyBlue = setup->keyBlue;
+    icon->twoObjects = setup->twoObjects;
+    icon->id = setup->id;
+    icon->frameCount = BuildFrameList(e, setup->frameFiles, &icon->frames);
+    Log(e->log, Info, "");
+    LoadIconGraphics(e, icon);
+    Log(e->log, Info, "...icon created.");
+}
+
+Icon* FindIcon(Engine* e, int32_t id) {
+    for (Icon* icon = e->firstIcon; icon; icon = icon->next)
+        if (icon->id == id) return icon;
+    return nullptr;
+}
+
+void LoadIconGraphics(Engine* e, Icon* icon) {
+    icon->sprite = GRAPH_CreateSprite();
+    if (!icon->sprite) return;
+    SetSpriteKey(icon->sprite, icon->keyRed, icon->keyGreen, icon->keyBlue);
+    icon->sprite->visible = 0;
+    for (FrameFile* f = icon->frames; f; f = f->next) {
+        Bitplane bp{};
+        LoadElementImage(e, f->location, &bp, icon->sprite);
+    }
+}
+
+void LoadAllIconGraphics(Engine* e) {
+    for (Icon* icon = e->firstIcon; icon; icon = icon->next) LoadIconGraphics(e, icon);
+}
+
+void UnloadAllIconGraphics(Engine* e) {
+    for (Icon* icon = e->firstIcon; icon; icon = icon->next) ReleaseIconSprite(icon);
+}
+
+void ReleaseIconSprite(Icon* icon) {
+    if (!icon->sprite) return;
+    GRAPH_ReleaseSprite(icon->sprite);
+    icon->sprite = nullptr;
+}
+
+void FreeIcon(Engine* e, Icon* icon) {
+    BeginLine(e->log, "Freeing a single icon: ");
+    BeginLine(e->log, icon->name);
+    BeginLine(e->log, "...");
+    (icon->prev ? icon->prev->next : e->firstIcon) = icon->next;
+    (icon->next ? icon->next->prev : e->lastIcon) = icon->prev;
+    DropInventoryItems(e, icon);
+    FreeFrameList(&icon->frames);
+    delete icon;
+    Log(e->log, Info, "freed.");
+}
+
+void FreeIcons(Engine* e) {
+    if (!e->firstIcon) return;
+    Log(e->log, Info, "Freeing icons...");
+    for (Icon* icon = e->firstIcon; icon;) {
+        Icon* next = icon->next;
+        FreeFrameList(&icon->frames);
+        delete icon;
+        icon = next;
+    }
+    e->firstIcon = e->lastIcon = nullptr;
+    DropInventoryItems(e, nullptr);
+    Log(e->log, Info, "...icons freed.");
+}
+
+void AnimateCarriedIcons(Engine* e) {
+    if (!e->inventory) return;
+    for (InventoryItem* item = e->inventory->items; item; item = item->next) {
+        Icon* icon = item->icon;
+        if (AdvanceAnimation(icon->tick, icon->frame, icon->frameCount, icon->frameDelay, icon->holdFrame,
+                             icon->holdDelay) &&
+            icon->sprite)
+            icon->sprite->frame = icon->frame;
+    }
+}
+
+bool IconCommandStep(Engine* e, int32_t target, int32_t command, int32_t, int32_t, int32_t* result) {
+    if (command != CMD_DELETE) return false;
+    Icon* icon = FindIcon(e, target);
+    if (!icon) return false;
+    ReleaseIconSprite(icon);
+    FreeIcon(e, icon);
+    LayoutInventory(e);
+    *result = 1;
+    return true;
+}
