@@ -1,0 +1,153 @@
+// The command entry point's search order and the fades.
+#include "frame/Button.h"
+#include "frame/Pointer.h"
+#include "platform/graph/Present.h"
+#include "scene/SceneObject.h"
+#include "support/EngineFixture.h"
+#include "ui/CommandLine.h"
+#include "ui/CommandMenu.h"
+#include "ui/Font.h"
+#include "ui/Icon.h"
+#include "ui/Inventory.h"
+
+namespace {
+
+constexpr int32_t kShared = 77;
+
+class CommandTest : public EngineFixture {
+protected:
+    int32_t Command(int32_t target, int32_t command, int32_t p1 = 0, int32_t p2 = 0) {
+        return EngineCommand(e, target, command, p1, p2);
+    }
+};
+
+// Fade levels as the window would see them: the first pixel of each presented frame.
+std::vector<uint32_t>* shownLevels = nullptr;
+int32_t refuseAfter = -1;
+
+const GraphPresenter kRecorder = {
+    [](WindowHandle, const DisplayMode&) { return int32_t(GRAPH_OK); },
+    [](const uint8_t* pixels, int32_t, const DisplayMode&) {
+        shownLevels->push_back(*reinterpret_cast<const uint32_t*>(pixels) & 0xFF);
+        WIN_NullAdvanceTime(100);
+        if (refuseAfter >= 0 && int32_t(shownLevels->size()) == refuseAfter) GRAPH_Free();
+    },
+    [] {}, [](int32_t* w, int32_t* h) { *w = 640, *h = 480; }};
+
+}  // namespace
+
+TEST_F(CommandTest, CollidingIdsGoToTheFirstKindInTheSearchOrder) {
+    Start();
+    // Every kind bears the same id; each takes only its own commands.
+    PointerSetup pointer{kShared, 1, "", 0, 0, 32, 32, 0, 0, 0, 0, -1, 255, 0, 255};
+    CreateMousePointer(e, &pointer);
+    ButtonSetup button{kShared, 1, 4128, 0, 0, 10, 10, "b", "", "", "", 1};
+    CreateButton(e, &button);
+    IconSetup icon{kShared, "icon", "", 1, 0, 1, 255, 0, 255, 0};
+    CreateIcon(e, &icon);
+    FontSetup font{kShared, "none.dib", 15, 0, 0, 0};
+    CreateTextFont(e, &font);
+    CommandLineSetup line{kShared, 1, 4131, 368, kShared};
+    SetupCommandLine(e, &line);
+    SceneSetup scene{kShared, 0, "s", "", 0, 0, 640, 480, 0, 0, nullptr};
+    CreateScene(e, &scene);
+    // The pointer answers everything from 1 to 8, and 6 with 0.
+    EXPECT_EQ(Command(kShared, CMD_SET_HOTSPOT, 3, 4), 1);
+    EXPECT_EQ(e->mousePointer->hotX, 3);
+    EXPECT_EQ(Command(kShared, 6), 0);
+    EXPECT_EQ(Command(kShared, CMD_SET_SENTENCE, SENTENCE_VERB, 5), 0);  // stops at the pointer
+    EXPECT_EQ(e->commandLine->verb, 0);
+    Command(kShared, CMD_DELETE);  // the pointer goes
+    EXPECT_EQ(e->mousePointer, nullptr);
+    // Now the button takes 1 to 5 and answers 0 beyond.
+    EXPECT_EQ(Command(kShared, CMD_GET_SHOWN, 0, 1), 1);
+    EXPECT_EQ(Command(kShared, CMD_SET_SENTENCE, SENTENCE_VERB, 5), 0);
+    Command(kShared, CMD_DELETE);
+    EXPECT_EQ(e->firstButton, nullptr);
+    // An icon takes only 5; 13 passes on to the font, which refuses without a palette,
+    // then the command line does not take 13 either, nor the scene.
+    EXPECT_EQ(Command(kShared, CMD_SET_PALETTE_ENTRY, 9, 0xE07400), 0);
+    // 14 passes the icon and font to the command line.
+    EXPECT_EQ(Command(kShared, CMD_SET_SENTENCE, SENTENCE_VERB, 5), 1);
+    EXPECT_EQ(e->commandLine->verb, 5);
+    Command(kShared, CMD_DELETE);  // the icon
+    EXPECT_EQ(e->firstIcon, nullptr);
+    Command(kShared, CMD_DELETE);  // the font
+    EXPECT_EQ(e->firstFont, nullptr);
+    EXPECT_EQ(Command(kShared, CMD_GET_POSITION), 368);  // the command line
+    Command(kShared, CMD_DELETE);
+    EXPECT_EQ(e->commandLine, nullptr);
+    // Only the scene is left: it takes 3, 4 and 5.
+    EXPECT_EQ(Command(kShared, CMD_SET_SHOWN, 1), 1);
+    EXPECT_EQ(Command(kShared, CMD_GET_SHOWN), 1);
+    EXPECT_EQ(Command(kShared, CMD_GET_POSITION), 0);
+    Command(kShared, CMD_DELETE);
+    EXPECT_EQ(e->firstScene, nullptr);
+    // Target -1 is an id like any other, except for the fades.
+    EXPECT_EQ(Command(-1, CMD_GET_SHOWN), 0);
+}
+
+TEST_F(CommandTest, TheMenuAndItsVerbsComeBeforeTheInventory) {
+    Start();
+    CommandMenuSetup menu{};
+    menu.id = 1;
+    menu.shown = 1;
+    menu.defaultFormat = "walk~to~";
+    for (int32_t i = 0; i < VERB_COUNT; ++i) menu.verbs[i] = VerbSetup{2 + i, 1, 4112 + i, 0, 0, 28, 92, "v~~", "", "", "", 1};
+    menu.verbs[4].id = 15;  // a verb sharing the inventory's id
+    SetupCommandMenu(e, &menu);
+    InventorySetup inv{15, 1, 4130, 322, 386, 94, 318, "", 2, 5, 0, 0, 64, 48};
+    SetupInventory(e, &inv);
+    EXPECT_EQ(Command(15, CMD_SET_SHOWN, 0, 0), 1);  // the verb's enabled flag
+    EXPECT_EQ(e->commandMenu->verbs[4]->enabled, 0);
+    EXPECT_EQ(e->inventory->shown, 1);
+    EXPECT_EQ(Command(15, CMD_SCROLL, 1), 0);  // verbs take 1 to 4 only, and it stops there
+    EXPECT_EQ(Command(1, 6), 0);
+}
+
+TEST_F(CommandTest, FadesProjectRisingAndFallingLevels) {
+    std::vector<uint32_t> levels;
+    shownLevels = &levels;
+    GRAPH_SetPresenter(&kRecorder);
+    WriteSolidBmp("white.bmp", 640, 480, 0xFFFFFF);
+    Start(640, 480, 32);
+    SceneSetup scene{1, 0, "s", "white.bmp", 0, 0, 640, 480, 0, 0, nullptr};
+    CreateScene(e, &scene);
+    ActivateScene(FindScene(e, 1));
+    EXPECT_EQ(Command(-1, CMD_FADE_IN, 1000), 1);
+    EXPECT_EQ(levels, (std::vector<uint32_t>{0, 25, 51, 76, 102, 127, 153, 178, 204, 229}));
+    levels.clear();
+    EXPECT_EQ(Command(-1, CMD_FADE_OUT, 400), 1);
+    EXPECT_EQ(levels, (std::vector<uint32_t>{255, 191, 127, 63}));
+    EXPECT_TRUE(Logged("Fading in at 1000 msec."));
+    EXPECT_TRUE(Logged("Fading out at 400 msec."));
+    // Zero or negative durations project nothing.
+    levels.clear();
+    EXPECT_EQ(Command(-1, CMD_FADE_OUT, 0), 1);
+    EXPECT_EQ(Command(-1, CMD_FADE_IN, -50), 1);
+    EXPECT_TRUE(levels.empty());
+    // A refused projection step ends the fade early with 1.
+    refuseAfter = 2;
+    EXPECT_EQ(Command(-1, CMD_FADE_OUT, 1000), 1);
+    EXPECT_EQ(levels.size(), 2u);
+    refuseAfter = -1;
+    // With the device down the projection cannot start: 0.
+    EXPECT_EQ(Command(-1, CMD_FADE_OUT, 1000), 0);
+    e->devicesUp = 0;  // the device was taken away under the engine
+    GRAPH_SetPresenter(nullptr);
+    shownLevels = nullptr;
+}
+
+TEST_F(CommandTest, FadingOffReturnsAtOnceWithoutALogLine) {
+    SetFading(e, 0);
+    Start();
+    const size_t before = LogLines().size();
+    EXPECT_EQ(Command(-1, CMD_FADE_OUT, 2000), 1);
+    EXPECT_EQ(Command(-1, CMD_FADE_IN, 2000), 1);
+    EXPECT_TRUE(LogSince(before).empty());
+}
+
+TEST_F(CommandTest, NoElementsAnswerZero) {
+    Start();
+    for (int32_t command = 1; command <= 17; ++command) EXPECT_EQ(Command(5, command, 1, 1), 0) << command;
+}
