@@ -83,9 +83,10 @@ bool NameThings(CommandLine* l, Composition& c, Find find) {
     return false;
 }
 
+// Parts are joined with one space; an empty part adds nothing, not even its space.
 void Append(std::string& text, const char* part) {
     if (!part || !*part) return;
-    text += ' ';
+    if (!text.empty()) text += ' ';
     text += part;
 }
 

@@ -1,0 +1,402 @@
+// The verb menu, the inventory, icons, fonts and timed texts.
+#include "frame/Button.h"
+#include "frame/Pointer.h"
+#include "support/EngineFixture.h"
+#include "ui/CommandLine.h"
+#include "ui/CommandMenu.h"
+#include "ui/Font.h"
+#include "ui/Icon.h"
+#include "ui/Inventory.h"
+
+namespace {
+
+const char* const kVerbs[VERB_COUNT] = {"give", "pickup", "use", "open", "talkto", "push", "close", "lookat", "pull"};
+
+class ElementsTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        WriteSolidBmp("menu.bmp", 288, 94, 0x303030);
+        WriteSolidBmp("inventory.bmp", 318, 94, 0x404040);
+        WriteSolidBmp("m.bmp", 92, 28, 0x0000C0);
+        WriteSolidBmp("d.bmp", 92, 28, 0x606060);
+        WriteSolidBmp("h.bmp", 92, 28, 0xF0F000);
+        WriteBmp("item.bmp", 64, 48, [](int32_t x, int32_t y) { return x < 2 || y < 2 ? 0xFF00FFu : 0x00C000u; });
+        WriteFont("font1.bmp");
+    }
+
+    // A 16 x 16 cell font of 8 x 8 cells, 8 bits, every glyph a 4-pixel bar in entry 9.
+    static void WriteFont(const char* name) {
+        std::string b = "BM";
+        auto le = [&](uint32_t v, int n) {
+            for (int i = 0; i < n; ++i) b.push_back(char(uint8_t(v >> (8 * i))));
+        };
+        le(54 + 1024 + 128 * 128, 4);
+        le(0, 4);
+        le(54 + 1024, 4);
+        le(40, 4);
+        le(128, 4);
+        le(128, 4);
+        le(1, 2);
+        le(8, 2);
+        le(0, 4);
+        le(128 * 128, 4);
+        le(0, 4);
+        le(0, 4);
+        le(256, 4);
+        le(0, 4);
+        for (int i = 0; i < 256; ++i) le(i == 9 ? 0x00FFFFFFu : 0, 4);
+        for (int y = 127; y >= 0; --y)
+            for (int x = 0; x < 128; ++x) b.push_back(char(x % 8 < 4 && y % 8 < 6 ? 9 : 15));
+        WriteFile(name, b);
+    }
+
+    void AddPointer() {
+        PointerSetup p{12, 1, "", 0, 0, 32, 32, 0, 0, 0, 0, -1, 255, 0, 255};
+        CreateMousePointer(e, &p);
+    }
+    void AddMenu(int32_t disabledSlot = -1) {
+        CommandMenuSetup menu{};
+        menu.id = 1;
+        menu.x = 0;
+        menu.y = 386;
+        menu.height = 94;
+        menu.width = 288;
+        menu.background = "menu.bmp";
+        menu.shown = 1;
+        menu.defaultFormat = "walk~to~";
+        for (int32_t i = 0; i < VERB_COUNT; ++i)
+            menu.verbs[i] = VerbSetup{2 + i, i == disabledSlot ? 0 : 1, 4112 + i, 6 + 92 * (i % 3), 6 + 28 * (i / 3),
+                                      28, 92, kVerbs[i], "m.bmp", "d.bmp", "h.bmp", 1};
+        SetupCommandMenu(e, &menu);
+    }
+    void AddInventory() {
+        InventorySetup inv{15, 1, 4130, 322, 386, 94, 318, "inventory.bmp", 2, 5, 0, 0, 64, 48};
+        SetupInventory(e, &inv);
+    }
+    void AddIcons(int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            const std::string name = "item " + std::to_string(i);
+            IconSetup icon{1000 + i, name.c_str(), "item.bmp", 1, 0, 1, 255, 0, 255, i % 2};
+            CreateIcon(e, &icon);
+        }
+    }
+    int32_t Command(int32_t target, int32_t command, int32_t p1 = 0, int32_t p2 = 0) {
+        return EngineCommand(e, target, command, p1, p2);
+    }
+    std::vector<int32_t> ScrollReports() {
+        std::vector<int32_t> out;
+        for (const Note& n : NotesWith(4130))
+            if (n.p1 == INVENTORY_SCROLL_STATE) out.push_back(n.p2);
+        return out;
+    }
+    uint32_t Rgb(int32_t x, int32_t y) { return GRAPH_ColorToRgb(GRAPH_ReadPixel(x, y), GRAPH_BackBuffer().depth); }
+    Verb* VerbAt(int32_t slot) { return e->commandMenu->verbs[slot]; }
+};
+
+}  // namespace
+
+TEST_F(ElementsTest, VerbsHighlightWithinTheirRectangleAndClick) {
+    Start();
+    AddPointer();
+    AddMenu();
+    Move(98, 392);  // the left and top edges belong to slot 1
+    EXPECT_EQ(VerbAt(1)->sprite->frame, 2);
+    EXPECT_EQ(VerbAt(0)->sprite->frame, 0);
+    notes.clear();
+    Post(WM_LBUTTONDOWN, 0, 98 + 392 * 65536);
+    EXPECT_EQ(NotesWith(4113), (std::vector<Note>{{0, 3, 4113, 1, 0}}));
+    Frame(10);
+    EXPECT_EQ(Rgb(100, 395), GRAPH_ColorToRgb(GRAPH_MakeColor(0xF0, 0xF0, 0), 16));  // the highlighted image
+    EXPECT_EQ(Rgb(10, 395), 0x0000C6u);
+    EXPECT_EQ(Rgb(3, 388), 0x313031u);   // the menu's background around the verbs
+    EXPECT_TRUE(GRAPH_SaveBackBufferPng((::testing::TempDir() + "/verbs.png").c_str()));
+}
+
+TEST_F(ElementsTest, EnablingAndHidingVerbsShowsInTheirFrames) {
+    Start();
+    AddPointer();
+    AddMenu(2);
+    EXPECT_EQ(VerbAt(2)->sprite->frame, 1);
+    Move(200, 392);  // over slot 2, which is disabled
+    EXPECT_EQ(VerbAt(2)->sprite->frame, 1);
+    notes.clear();
+    Press(200, 392);
+    EXPECT_TRUE(NotesWith(4114).empty());
+    EXPECT_EQ(Command(4, CMD_SET_SHOWN, 1, 0), 1);
+    EXPECT_EQ(VerbAt(2)->sprite->frame, 2);
+    EXPECT_EQ(Command(4, CMD_GET_SHOWN, 0, 0), 1);
+    Command(4, CMD_SET_SHOWN, 0, 0);
+    EXPECT_EQ(VerbAt(2)->sprite->frame, 1);
+    Command(5, CMD_SET_SHOWN, 0, 1);  // hide slot 3 only
+    EXPECT_EQ(VerbAt(3)->sprite->visible, 0);
+    EXPECT_EQ(VerbAt(4)->sprite->visible, 1);
+    Command(1, CMD_SET_SHOWN, 0);
+    for (int32_t i = 0; i < VERB_COUNT; ++i) EXPECT_EQ(VerbAt(i)->sprite->visible, 0) << i;
+    Command(1, CMD_SET_SHOWN, 1);
+    for (int32_t i = 0; i < VERB_COUNT; ++i) EXPECT_EQ(VerbAt(i)->sprite->visible, i == 3 ? 0 : 1) << i;
+    // An enabled but hidden verb is neither highlighted nor clickable.
+    notes.clear();
+    Press(10 + 92 * 0, 392 + 28);
+    EXPECT_TRUE(NotesWith(4115).empty());
+}
+
+TEST_F(ElementsTest, MenuMovesItsVerbsAndPlacesThemScaled) {
+    Start(800, 600, 16);
+    AddPointer();
+    AddMenu();
+    EXPECT_EQ(VerbAt(1)->sprite->x, 122);
+    EXPECT_EQ(VerbAt(1)->sprite->y, 490);
+    EXPECT_EQ(Command(1, CMD_SET_POSITION, 10, 300), 1);
+    EXPECT_EQ(Command(1, CMD_GET_POSITION), 19660810);
+    EXPECT_EQ(Command(3, CMD_GET_POSITION), 6 * 65536 + 98);
+    EXPECT_EQ(VerbAt(1)->x, 108);
+    EXPECT_EQ(Command(3, CMD_SET_POSITION, 0, 0), 1);
+    EXPECT_EQ(VerbAt(1)->sprite->x, 12);
+    EXPECT_EQ(Command(1, CMD_DELETE), 1);
+    EXPECT_EQ(e->commandMenu, nullptr);
+}
+
+TEST_F(ElementsTest, FourteenItemsScrollAsTheGameExpects) {
+    Start();
+    AddPointer();
+    AddInventory();
+    AddIcons(14);
+    for (int32_t id = 1000; id < 1014; ++id) Command(15, CMD_ADD_ICON, id);
+    EXPECT_EQ(ScrollReports().back(), 2);
+    EXPECT_EQ(e->inventory->items->icon->id, 1013);
+    EXPECT_EQ(FindIcon(e, 1013)->sprite->x, 322);
+    EXPECT_EQ(FindIcon(e, 1012)->sprite->x, 386);
+    EXPECT_EQ(FindIcon(e, 1008)->sprite->y, 434);
+    EXPECT_EQ(FindIcon(e, 1003)->sprite->visible, 0);
+    notes.clear();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Command(15, CMD_SCROLL, 1), 1);
+    EXPECT_EQ(ScrollReports(), (std::vector<int32_t>{1, 1, 1, 1}));
+    EXPECT_EQ(e->inventory->scrollRow, 3);
+    notes.clear();
+    Command(15, CMD_SCROLL, 0);
+    Command(15, CMD_SCROLL, 0);
+    Command(15, CMD_SCROLL, 0);
+    EXPECT_EQ(Command(15, CMD_SCROLL, 0), 1);
+    EXPECT_EQ(e->inventory->scrollRow, 0);
+    EXPECT_EQ(Command(15, CMD_SCROLL, 2), 0);
+    EXPECT_EQ(ScrollReports(), (std::vector<int32_t>{1, 1, 2, 2}));
+    EXPECT_EQ(Command(15, CMD_ADD_ICON, 1003), 0);  // already carried
+    EXPECT_EQ(Command(15, CMD_ADD_ICON, 4242), 0);  // no such icon
+}
+
+TEST_F(ElementsTest, InventoryCellsHoverAndClick) {
+    Start();
+    AddPointer();
+    AddInventory();
+    AddIcons(7);
+    for (int32_t id = 1000; id < 1007; ++id) Command(15, CMD_ADD_ICON, id);
+    notes.clear();
+    Move(385, 433);  // cell (0, 0): item 0, icon 1006
+    Move(386, 434);  // cell (1, 1): item 6, icon 1000
+    Move(387, 435);  // the same cell: nothing new
+    Move(450, 434);  // cell (2, 1): empty
+    Move(451, 434);
+    Move(10, 10);    // off the grid
+    std::vector<int32_t> hovers;
+    for (const Note& n : NotesWith(4130))
+        if (n.p1 == INVENTORY_ICON_HOVER) hovers.push_back(n.p2);
+    EXPECT_EQ(hovers, (std::vector<int32_t>{1006, 1000, 0}));
+    notes.clear();
+    Press(386, 434);
+    Press(450, 434);  // an empty cell raises nothing
+    std::vector<int32_t> clicks;
+    for (const Note& n : NotesWith(4130))
+        if (n.p1 == INVENTORY_ICON_CLICKED) clicks.push_back(n.p2);
+    EXPECT_EQ(clicks, (std::vector<int32_t>{1000}));
+    // Hidden, it reports nothing and hides every icon.
+    notes.clear();
+    Command(15, CMD_SET_SHOWN, 0);
+    Move(386, 434);
+    Press(386, 434);
+    EXPECT_TRUE(NotesWith(4130).empty());
+    EXPECT_EQ(FindIcon(e, 1000)->sprite->visible, 0);
+    Command(15, CMD_SET_SHOWN, 1);
+    EXPECT_EQ(ScrollReports(), (std::vector<int32_t>{0}));
+}
+
+TEST_F(ElementsTest, ReplaceListsAnIconTwiceAndRemoveTakesTheFirst) {
+    Start();
+    AddInventory();
+    AddIcons(2);
+    Command(15, CMD_ADD_ICON, 1000);
+    Command(15, CMD_ADD_ICON, 1001);
+    EXPECT_EQ(Command(15, CMD_REPLACE_ICON, 1000, 1001), 1);
+    EXPECT_EQ(e->inventory->items->icon->id, 1001);
+    EXPECT_EQ(e->inventory->items->next->icon->id, 1001);
+    EXPECT_EQ(Command(15, CMD_REMOVE_ICON, 1001), 1);
+    ASSERT_NE(e->inventory->items, nullptr);
+    EXPECT_EQ(e->inventory->items->next, nullptr);
+    EXPECT_EQ(Command(15, CMD_REPLACE_ICON, 1000, 1001), 0);  // 1000 is not carried
+    EXPECT_EQ(Command(15, CMD_REMOVE_ICON, 1000), 0);
+}
+
+TEST_F(ElementsTest, IconsAreDrawnAtTheirCellsTopLeftOverThePanel) {
+    Start();
+    AddInventory();
+    AddIcons(2);
+    Command(15, CMD_ADD_ICON, 1000);
+    Command(15, CMD_ADD_ICON, 1001);
+    Frame(10);
+    EXPECT_EQ(Rgb(322 + 1, 386 + 1), Rgb(322 + 100, 386 + 60));  // the key shows the panel
+    EXPECT_EQ(Rgb(322 + 2, 386 + 2), 0x00C300u);                   // the icon's first opaque pixel
+    EXPECT_EQ(Rgb(386 + 2, 386 + 2), 0x00C300u);                   // the second cell
+    EXPECT_TRUE(GRAPH_SaveBackBufferPng((::testing::TempDir() + "/inventory.png").c_str()));
+}
+
+TEST_F(ElementsTest, DeletingACarriedIconUpdatesTheInventory) {
+    Start();
+    AddInventory();
+    AddIcons(3);
+    for (int32_t id = 1000; id < 1003; ++id) Command(15, CMD_ADD_ICON, id);
+    notes.clear();
+    const size_t before = LogLines().size();
+    EXPECT_EQ(Command(1001, CMD_DELETE), 1);
+    EXPECT_EQ(LogSince(before)[0], "Freeing a single icon: item 1...freed.");
+    EXPECT_EQ(e->inventory->items->icon->id, 1002);
+    EXPECT_EQ(e->inventory->items->next->icon->id, 1000);
+    EXPECT_EQ(ScrollReports().size(), 1u);
+    EXPECT_EQ(Command(1001, CMD_DELETE), 0);
+}
+
+TEST_F(ElementsTest, TwoIconsWithOneIdFindTheFirst) {
+    Start();
+    IconSetup a{1000, "first", "item.bmp", 1, 0, 1, 255, 0, 255, 0};
+    IconSetup b{1000, "second", "item.bmp", 1, 0, 1, 255, 0, 255, 0};
+    CreateIcon(e, &a);
+    CreateIcon(e, &b);
+    EXPECT_STREQ(FindIcon(e, 1000)->name, "first");
+    Command(1000, CMD_DELETE);
+    EXPECT_STREQ(FindIcon(e, 1000)->name, "second");
+}
+
+TEST_F(ElementsTest, CarriedIconsAnimateInInventoryOrder) {
+    Start();
+    AddInventory();
+    IconSetup sushi{1011, "sushi", "item.bmp|item.bmp|item.bmp", 3, 0, 3, 255, 0, 255, 1};
+    CreateIcon(e, &sushi);
+    IconSetup still{1012, "still", "item.bmp", 1, 0, 1, 255, 0, 255, 0};
+    CreateIcon(e, &still);
+    Command(15, CMD_ADD_ICON, 1011);
+    std::vector<int32_t> frames;
+    for (int i = 0; i < 12; ++i) {
+        Frame(48);
+        frames.push_back(FindIcon(e, 1011)->frame);
+    }
+    EXPECT_EQ(frames, (std::vector<int32_t>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 0}));
+    EXPECT_EQ(FindIcon(e, 1012)->tick, 0);  // not carried: no animation
+}
+
+TEST_F(ElementsTest, FontPaletteEntriesAndTheirRefusals) {
+    Start();
+    FontSetup font{2000, "font1.bmp", 15, 0, 0, 0};
+    CreateTextFont(e, &font);
+    Font* f = FindFont(e, 2000);
+    ASSERT_NE(f->bitplane.palette, nullptr);
+    EXPECT_EQ(Command(2000, CMD_SET_PALETTE_ENTRY, 9, 0xE07400), 1);
+    EXPECT_EQ(f->bitplane.palette[27], 0x00);
+    EXPECT_EQ(f->bitplane.palette[28], 0x74);
+    EXPECT_EQ(f->bitplane.palette[29], 0xE0);
+    EXPECT_EQ(Command(2000, CMD_SET_PALETTE_ENTRY, 256, 0x123456), 0);
+    EXPECT_EQ(Command(2000, CMD_SET_PALETTE_ENTRY, -1, 0x123456), 0);
+    EXPECT_EQ(f->glyphFont.cellWidth, 8);
+    EXPECT_EQ(f->glyphFont.keyColor, 15u);
+    EXPECT_EQ(f->glyphFont.pitchTable['A'], 4);
+}
+
+TEST_F(ElementsTest, FontsStretchInQuarterSteps) {
+    Start(1024, 768, 16);
+    EXPECT_EQ(e->scaleX, 491520);
+    FontSetup font{2000, "font1.bmp", 15, 0, 0, 0};
+    CreateTextFont(e, &font);
+    EXPECT_EQ(FindFont(e, 2000)->bitplane.width, 192);  // x1.5, not x1.6
+    EXPECT_EQ(FindFont(e, 2000)->bitplane.bitsPerPixel, 8);
+    EXPECT_EQ(FindFont(e, 2000)->glyphFont.cellWidth, 12);
+}
+
+TEST_F(ElementsTest, FontsWorkBeforeTheEngineRuns) {
+    FontSetup font{2000, "font1.bmp", 15, 0, 0, 0};
+    CreateTextFont(e, &font);
+    ASSERT_NE(FindFont(e, 2000), nullptr);
+    Start();
+    EXPECT_EQ(FindFont(e, 2000)->bitplane.width, 128);
+}
+
+TEST_F(ElementsTest, TimedTextsLiveTheirDurationPlusOneTick) {
+    Start();
+    FontSetup font{2000, "font1.bmp", 15, 0, 0, 0};
+    CreateTextFont(e, &font);
+    AddTextOverlay(e, "hello", 50, 450, 2000, 0);
+    AddTextOverlay(e, "world", 220, 462, 2000, 100);
+    AddTextOverlay(e, "ever", 0, 0, 2000, -1);
+    AddTextOverlay(e, "nofont", 0, 20, 1234, 3);
+    Frame(10);
+    EXPECT_EQ(Rgb(50, 450), 0xFFFFFFu);
+    Frame(40);  // the first tick: "hello" was drawn for one tick and goes
+    EXPECT_NE(e->firstText, nullptr);
+    EXPECT_STRNE(e->firstText->text, "hello");
+    int32_t ticks = 1;
+    while (e->firstText && std::string(e->firstText->text) != "ever" && ticks < 200) {
+        Frame(48);
+        ++ticks;
+    }
+    // "nofont" went after 4 ticks unseen; "world" after 101.
+    EXPECT_EQ(ticks, 101);
+    EXPECT_STREQ(e->firstText->text, "ever");
+    // A removed font makes its text invisible, but it still ages.
+    AddTextOverlay(e, "orphan", 300, 300, 2000, 2);
+    Command(2000, CMD_DELETE);
+    Frame(48);
+    EXPECT_EQ(Rgb(300, 300), 0u);
+    Frame(48);
+    Frame(48);
+    EXPECT_EQ(e->firstText->next, nullptr);
+    ClearTextOverlays(e);
+    EXPECT_EQ(e->firstText, nullptr);
+}
+
+TEST_F(ElementsTest, TheSentenceIsDrawnCentredInTheFontsColours) {
+    Start();
+    FontSetup font{2000, "font1.bmp", 15, 0, 0, 0};
+    CreateTextFont(e, &font);
+    AddMenu();
+    CommandLineSetup line{16, 1, 4131, 368, 2000};
+    SetupCommandLine(e, &line);
+    Command(16, CMD_SET_SENTENCE, SENTENCE_VERB, 1);
+    ASSERT_STREQ(e->commandLine->text, "walk to");
+    const int32_t width = GRAPH_TextLength(&FindFont(e, 2000)->glyphFont, "walk to");
+    EXPECT_EQ(width, 6 * 4 + 4);  // six glyphs of 4, the space is a glyph of 4 too
+    Frame(10);
+    const int32_t x = (640 - width) / 2;
+    EXPECT_EQ(Rgb(x, 368), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(x - 1, 368), 0u);
+    Command(2000, CMD_SET_PALETTE_ENTRY, 9, 0xE07400);
+    Frame(10);
+    EXPECT_EQ(Rgb(x, 368), GRAPH_ColorToRgb(GRAPH_MakeColor(0xE0, 0x74, 0x00), 16));
+}
+
+TEST_F(ElementsTest, ElementsComeBackAfterTheWindowWasAway) {
+    Start();
+    AddPointer();
+    AddMenu();
+    AddInventory();
+    AddIcons(2);
+    Command(15, CMD_ADD_ICON, 1000);
+    FontSetup font{2000, "font1.bmp", 15, 0, 0, 0};
+    CreateTextFont(e, &font);
+    WIN_NullSend(WM_ACTIVATE, 0, 0);
+    EXPECT_EQ(VerbAt(0)->sprite, nullptr);
+    EXPECT_EQ(e->inventory->backgroundImage, nullptr);
+    EXPECT_EQ(FindIcon(e, 1000)->sprite, nullptr);
+    EXPECT_EQ(FindFont(e, 2000)->bitplane.pixels, nullptr);
+    WIN_NullSend(WM_ACTIVATE, 1, 0);
+    EXPECT_NE(VerbAt(0)->sprite, nullptr);
+    EXPECT_NE(e->inventory->backgroundImage, nullptr);
+    EXPECT_EQ(FindIcon(e, 1000)->sprite->visible, 1);
+    EXPECT_NE(FindFont(e, 2000)->bitplane.pixels, nullptr);
+}
