@@ -76,7 +76,11 @@ void Run(Engine* e, const char* text) {
     } else if (MatchWord(text, "removeicon")) {
         IconCommand(e, Argument(text, "removeicon"), RemoveInventoryIcon, "could not remove icon");
     } else if (MatchWord(text, "?")) {
-        for (const char* row : kHelp) Answer(e, std::string(row) + std::string(CONSOLE_COLUMNS - std::strlen(row), ' '));
+        // Each row is padded to the full width, so printing them back to back wraps
+        // them onto consecutive screen rows.
+        ConsoleNewLine(e);
+        for (const char* row : kHelp)
+            ConsolePrint(e, (std::string(row) + std::string(CONSOLE_COLUMNS - std::strlen(row), ' ')).c_str());
     } else if (MatchWord(text, "help")) {
         Answer(e, "type ? for a command list");
     } else {
