@@ -71,6 +71,7 @@ void Pump() {
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN: WIN_SetActive(theWindow, false); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED: WIN_SetActive(theWindow, true); break;
                     default: break;
                 }
