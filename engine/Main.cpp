@@ -1,5 +1,6 @@
 // The game program's entry: build the engine, feed it the player's settings, run it.
 #include "archive/Archive.h"
+#include "content/Game.h"
 #include "engine/Config.h"
 #include "engine/Engine.h"
 #include "engine/Window.h"
@@ -19,9 +20,7 @@ int main() {
     SetTextFlow(engine, settings.textFlow);
     InitArchive(engine, ARCHIVE_PACKAGE, PACKAGE_FILE_NAME);
     SetVirtualResolution(engine, 640, 480);
-    // The game's own handler is stored here once the content is part of the program;
-    // until then every notification gets the engine's default answer.
-    engine->gameCallback = nullptr;
+    engine->gameCallback = HandleGameEvent;
     const int32_t result = Run(engine, nullptr, 0, 101, 27);
     DestroyEngine(engine);
     return result;
