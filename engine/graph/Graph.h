@@ -106,7 +106,7 @@ int32_t GRAPH_GetBackBuffer();  // nonzero while the device is up
 void GRAPH_ReleaseBackBuffer();
 void GRAPH_BltBitplane(const Bitplane* bitplane, int32_t x, int32_t y);  // opaque copy
 void GRAPH_CharOut(const GraphFont* font, int32_t x, int32_t y, int32_t code);  // one glyph, code in the low byte
-void GRAPH_Update();  // hands the finished frame to the window for showing
+void GRAPH_Update();  // hands the finished frame to the window, then clears the back buffer
 
 uint32_t GRAPH_MakeColor(int32_t red, int32_t green, int32_t blue);  // in the display format
 

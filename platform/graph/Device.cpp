@@ -131,7 +131,11 @@ void GRAPH_ReleaseBackBuffer() {}
 
 void GRAPH_Update() {
     GraphState& g = Graph();
-    if (g.up) Presenter().show(g.back.data(), g.pitch, g.mode);
+    if (!g.up) return;
+    Presenter().show(g.back.data(), g.pitch, g.mode);
+    // Like a flipped buffer, the next frame starts from nothing: what no layer covers
+    // (the band between the scene and the panels) must not keep old text.
+    std::fill(g.back.begin(), g.back.end(), uint8_t(0));
 }
 
 uint32_t GRAPH_MakeColor(int32_t red, int32_t green, int32_t blue) {

@@ -31,7 +31,12 @@ TEST(GraphDevice, BackBufferLivesFromInitToFreeAndFramesReachThePresenter) {
     GRAPH_Update();
     EXPECT_EQ(GRAPH_PresentedFrameCount(), 2);
     ASSERT_EQ(GRAPH_LastPresentedFrame().size(), size_t(256 * 48));
+    ASSERT_EQ(GRAPH_LastPresentedFrame().size(), size_t(256 * 48));
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(GRAPH_LastPresentedFrame().data())[2 * 64 + 3], 0u);  // cleared by the first
+    GRAPH_BltBitplane(&red, 3, 2);
+    GRAPH_Update();
     EXPECT_EQ(reinterpret_cast<const uint32_t*>(GRAPH_LastPresentedFrame().data())[2 * 64 + 3], 0xFF0000u);
+    EXPECT_EQ(GRAPH_ReadPixel(3, 2), 0u);  // the next frame starts black
     GRAPH_Free();
     EXPECT_EQ(GRAPH_GetBackBuffer(), 0);
     GRAPH_BltBitplane(&red, 0, 0);  // harmless while down

@@ -103,10 +103,11 @@ protected:
     }
     void Key(uint32_t key) { Post(WM_KEYDOWN, key); }
 
-    // One frame `ms` after the last.
+    // One frame `ms` after the last, composed and left in the back buffer to be looked
+    // at (presenting would hand it away and start the next one black).
     void Frame(uint32_t ms) {
         WIN_NullAdvanceTime(ms);
-        ComposeFrame(e, 1);
+        ComposeFrame(e, 0);
     }
 
     // Log lines after the session header, without prefixes or line ends.
