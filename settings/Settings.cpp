@@ -1,5 +1,7 @@
 #include "settings/Settings.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -76,6 +78,11 @@ Settings DecodeSettings(const uint8_t* bytes, size_t size) {
 
 bool LoadSettingsFile(const char* path, Settings& out) {
     FILE* f = std::fopen(path, "rb");
+    struct stat st;
+    if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
+        std::fclose(f);
+        f = nullptr;
+    }
     if (!f) return false;
     uint8_t bytes[SETTINGS_FILE_SIZE] = {};
     const size_t got = std::fread(bytes, 1, sizeof bytes, f);

@@ -48,7 +48,7 @@ void EncodeSettings(const Settings& s, uint8_t out[SETTINGS_FILE_SIZE]);
 // Bytes beyond the 52nd are ignored. Never reads past `size`.
 Settings DecodeSettings(const uint8_t* bytes, size_t size);
 
-// Reads what a file holds (at most 52 bytes). Returns false when it cannot be opened.
+// Reads what a file holds (at most 52 bytes). False when there is no regular file to open.
 bool LoadSettingsFile(const char* path, Settings& out);
 
 // Writes the 52 bytes. On failure returns false and puts "<path>: <reason>" in

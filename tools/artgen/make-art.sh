@@ -28,3 +28,6 @@ find . -name '*.ppm' -o -name '*.ycc' | sort | while read -r drawn; do
     esac
 done
 echo "art written to $dest"
+# The setup dialog's banner: the opening screen's title band.
+cd ../../..
+convert content/art/opening.jpg -crop 640x158+0+60 -resize '393x97!' setup/banner.png
