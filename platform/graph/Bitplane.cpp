@@ -25,10 +25,12 @@ void StretchRows(const Bitplane* src, uint8_t* dst, int32_t dstPitch, int32_t w,
 
 }  // namespace
 
-bool AllocateBitplane(Bitplane* bp, int32_t width, int32_t height, int32_t bitsPerPixel, bool withPalette) {
+bool AllocateBitplane(Bitplane* bp, int32_t width, int32_t height, int32_t bitsPerPixel, bool withPalette,
+                      bool zeroed) {
     GRAPH_FreeBitplane(bp);
     const int32_t pitch = bitsPerPixel == 4 ? (width + 1) / 2 : width * BytesPerPixel(bitsPerPixel);
-    uint8_t* pixels = static_cast<uint8_t*>(std::calloc(size_t(pitch) * size_t(height) + 1, 1));
+    const size_t bytes = size_t(pitch) * size_t(height) + 1;
+    uint8_t* pixels = static_cast<uint8_t*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes));
     uint8_t* palette = withPalette ? static_cast<uint8_t*>(std::calloc(256 * 3, 1)) : nullptr;
     if (!pixels || (withPalette && !palette)) {
         std::free(pixels);
@@ -67,22 +69,40 @@ void GRAPH_FreeBitplane(Bitplane* bp) {
     *bp = Bitplane{};
 }
 
-void GRAPH_ConvertColorType(Bitplane* bp, int32_t depth) {
-    if (!bp->pixels || (depth != 16 && depth != 32) || bp->bitsPerPixel == depth) return;
+namespace {
+
+// One row loop per source format, chosen once per image.
+template <class P>
+void ConvertRows(const Bitplane* bp, Bitplane* out, int32_t depth) {
     uint32_t lut[256];
     PaletteToDisplay(bp, depth, lut);
-    Bitplane out{};
-    if (!AllocateBitplane(&out, bp->width, bp->height, depth, false)) return;
     for (int32_t y = 0; y < bp->height; ++y) {
-        uint8_t* row = out.pixels + size_t(y) * size_t(out.pitch);
-        for (int32_t x = 0; x < bp->width; ++x) {
-            const uint32_t p = PixelAsDisplay(bp, x, y, depth, lut);
-            if (depth == 16)
-                reinterpret_cast<uint16_t*>(row)[x] = uint16_t(p);
-            else
-                reinterpret_cast<uint32_t*>(row)[x] = p;
+        const uint8_t* in = bp->pixels + size_t(y) * size_t(bp->pitch);
+        P* row = reinterpret_cast<P*>(out->pixels + size_t(y) * size_t(out->pitch));
+        if (bp->bitsPerPixel == 8) {
+            for (int32_t x = 0; x < bp->width; ++x) row[x] = P(lut[in[x]]);
+        } else if (bp->bitsPerPixel == 32 && sizeof(P) == 2) {
+            const uint32_t* src = reinterpret_cast<const uint32_t*>(in);
+            for (int32_t x = 0; x < bp->width; ++x) {
+                const uint32_t p = src[x];
+                row[x] = P(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
+            }
+        } else {
+            for (int32_t x = 0; x < bp->width; ++x) row[x] = P(PixelAsDisplay(bp, x, y, depth, lut));
         }
     }
+}
+
+}  // namespace
+
+void GRAPH_ConvertColorType(Bitplane* bp, int32_t depth) {
+    if (!bp->pixels || (depth != 16 && depth != 32) || bp->bitsPerPixel == depth) return;
+    Bitplane out{};
+    if (!AllocateBitplane(&out, bp->width, bp->height, depth, false, false)) return;
+    if (depth == 16)
+        ConvertRows<uint16_t>(bp, &out, depth);
+    else
+        ConvertRows<uint32_t>(bp, &out, depth);
     GRAPH_FreeBitplane(bp);
     *bp = out;
 }
@@ -94,7 +114,7 @@ void GRAPH_StretchBitplane(Bitplane* bp, int32_t factorX, int32_t factorY, int32
     const int64_t h = int64_t(bp->height) * factorY / divisor;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return;
     Bitplane out{};
-    if (!AllocateBitplane(&out, int32_t(w), int32_t(h), bp->bitsPerPixel, false)) return;
+    if (!AllocateBitplane(&out, int32_t(w), int32_t(h), bp->bitsPerPixel, false, false)) return;
     switch (bp->bitsPerPixel) {
         case 8: StretchRows<uint8_t>(bp, out.pixels, out.pitch, out.width, out.height); break;
         case 16: StretchRows<uint16_t>(bp, out.pixels, out.pitch, out.width, out.height); break;

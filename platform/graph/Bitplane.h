@@ -5,9 +5,11 @@
 
 #include "engine/graph/Graph.h"
 
-// Gives the bitplane fresh zeroed pixels (and a zeroed palette for `withPalette`),
-// freeing what it held. False, leaving it empty, when out of memory.
-bool AllocateBitplane(Bitplane* bp, int32_t width, int32_t height, int32_t bitsPerPixel, bool withPalette);
+// Gives the bitplane fresh pixels (zeroed unless the caller fills every one) and a zeroed
+// palette for `withPalette`, freeing what it held. False, leaving it empty, when out of
+// memory.
+bool AllocateBitplane(Bitplane* bp, int32_t width, int32_t height, int32_t bitsPerPixel, bool withPalette,
+                      bool zeroed = true);
 
 // Palette index of pixel (x, y) of a 4- or 8-bit bitplane.
 inline uint8_t IndexAt(const Bitplane* bp, int32_t x, int32_t y) {

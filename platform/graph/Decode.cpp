@@ -42,7 +42,7 @@ uint8_t SurfaceIndex(const SDL_Surface* s, const uint8_t* row, int32_t x) {
 }
 
 bool FromIndexed(SDL_Surface* s, Bitplane* bp) {
-    if (!AllocateBitplane(bp, s->w, s->h, 8, true)) return false;
+    if (!AllocateBitplane(bp, s->w, s->h, 8, true, false)) return false;
     const SDL_Palette* pal = s->format->palette;
     for (int i = 0; pal && i < pal->ncolors && i < 256; ++i) {
         bp->palette[3 * i] = pal->colors[i].b;
@@ -51,7 +51,12 @@ bool FromIndexed(SDL_Surface* s, Bitplane* bp) {
     }
     for (int32_t y = 0; y < s->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-        for (int32_t x = 0; x < s->w; ++x) bp->pixels[size_t(y) * size_t(bp->pitch) + size_t(x)] = SurfaceIndex(s, row, x);
+        uint8_t* out = bp->pixels + size_t(y) * size_t(bp->pitch);
+        if (s->format->format == SDL_PIXELFORMAT_INDEX8) {
+            std::memcpy(out, row, size_t(s->w));
+            continue;
+        }
+        for (int32_t x = 0; x < s->w; ++x) out[x] = SurfaceIndex(s, row, x);
     }
     return true;
 }
@@ -59,7 +64,7 @@ bool FromIndexed(SDL_Surface* s, Bitplane* bp) {
 bool FromTrueColour(SDL_Surface* s, Bitplane* bp) {
     SDL_Surface* x = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
     if (!x) return false;
-    const bool ok = AllocateBitplane(bp, x->w, x->h, 32, false);
+    const bool ok = AllocateBitplane(bp, x->w, x->h, 32, false, false);
     for (int32_t y = 0; ok && y < x->h; ++y)
         std::memcpy(bp->pixels + size_t(y) * size_t(bp->pitch),
                     static_cast<const uint8_t*>(x->pixels) + size_t(y) * size_t(x->pitch), size_t(bp->pitch));

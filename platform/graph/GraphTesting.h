@@ -33,3 +33,7 @@ bool GRAPH_SaveBackBufferPng(const char* path);
 
 // Why the last GRAPH_LoadBitplane that answered 0 refused its input.
 const char* GRAPH_LastLoadFailure();
+
+// A sprite's frame image, for tools that redraw the same scene another way; null when
+// the sprite has no such frame.
+const Bitplane* GRAPH_SpriteFrame(const Sprite* sprite, int32_t frame);

@@ -5,6 +5,7 @@
 
 #include "platform/graph/Bitplane.h"
 #include "platform/graph/Pixels.h"
+#include "platform/graph/GraphTesting.h"
 #include "platform/graph/State.h"
 
 // A frame keeps, per row, the runs of pixels that are not the key, and those pixels
@@ -161,7 +162,7 @@ void GRAPH_NewFrame(Sprite* sprite, const Bitplane* bp, int32_t, int32_t) {
     SpriteFrame* frames = new (std::nothrow) SpriteFrame[size_t(sprite->frameCount) + 1];
     if (!frames) return;
     SpriteFrame& added = frames[sprite->frameCount];
-    if (!AllocateBitplane(&added.image, bp->width, bp->height, bp->bitsPerPixel, bp->palette != nullptr)) {
+    if (!AllocateBitplane(&added.image, bp->width, bp->height, bp->bitsPerPixel, bp->palette != nullptr, false)) {
         delete[] frames;
         return;
     }
@@ -209,4 +210,9 @@ void GRAPH_ReleaseSprite(Sprite* sprite) {
         break;
     }
     DestroySprite(sprite);
+}
+
+const Bitplane* GRAPH_SpriteFrame(const Sprite* sprite, int32_t frame) {
+    if (!sprite || frame < 0 || frame >= sprite->frameCount) return nullptr;
+    return &sprite->frames[frame].image;
 }

@@ -114,11 +114,14 @@ uint32_t MeasureRuns(const GlyphPainter& g, uint32_t* rowStart, uint8_t* bytes) 
         for (int32_t row = 0; row < g.cellH; ++row) {
             if (rowStart) rowStart[code * g.cellH + row] = count;
             const int32_t gx0 = (code % 16) * g.cellW, gy = (code / 16) * g.cellH + row;
+            // 8-bit images, the usual fonts, are read straight from the row.
+            const uint8_t* row8 = g.bp->bitsPerPixel == 8 ? g.bp->pixels + size_t(gy) * size_t(g.bp->pitch) + gx0 : nullptr;
+            auto key = [&](int32_t x) { return row8 ? row8[x] == g.font->keyColor : g.IsKey(gx0 + x, gy); };
             int32_t x = 0;
             while (x < g.cellW) {
-                while (x < g.cellW && g.IsKey(gx0 + x, gy)) ++x;
+                while (x < g.cellW && key(x)) ++x;
                 const int32_t start = x;
-                while (x < g.cellW && !g.IsKey(gx0 + x, gy)) ++x;
+                while (x < g.cellW && !key(x)) ++x;
                 if (x > start) {
                     if (bytes) {
                         bytes[2 * count] = uint8_t(start);
