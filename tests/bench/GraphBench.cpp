@@ -128,7 +128,7 @@ struct Scene {
     }
     int32_t TextY() const { return 440 * scale; }
 
-    void OursFrame() {
+    __attribute__((noinline)) void OursFrame() {
         GRAPH_BltBitplane(&background, 0, 0);
         GRAPH_BltBitplane(&panelA, 0, 386 * scale);
         GRAPH_BltBitplane(&panelB, 322 * scale, 386 * scale);
@@ -142,7 +142,7 @@ struct Scene {
         SDL_Rect r{x, y, 0, 0};
         SDL_BlitSurface(s, nullptr, target, &r);
     }
-    void ReferenceFrame() {
+    __attribute__((noinline)) void ReferenceFrame() {
         Blit(sBackground, 0, 0);
         Blit(sPanelA, 0, 386 * scale);
         Blit(sPanelB, 322 * scale, 386 * scale);
