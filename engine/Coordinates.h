@@ -30,6 +30,11 @@ inline int32_t ToDisplayY(const Engine* e, int32_t v) { return Div32(Mul32(v, e-
 inline int32_t ToVirtualX(const Engine* e, int32_t d) { return Div32(Mul32(d, SCALE_ONE), e->scaleX); }
 inline int32_t ToVirtualY(const Engine* e, int32_t d) { return Div32(Mul32(d, SCALE_ONE), e->scaleY); }
 
+// The hit rule of verbs, buttons and objects: left and top edges in, right and bottom out.
+inline bool InsideBox(int32_t px, int32_t py, int32_t x, int32_t y, int32_t width, int32_t height) {
+    return px >= x && py >= y && int64_t(px) < int64_t(x) + width && int64_t(py) < int64_t(y) + height;
+}
+
 // Times are unsigned milliseconds compared through their signed difference, so the
 // clock's wrap does not disturb them.
 inline int32_t TimeSince(uint32_t now, uint32_t then) { return int32_t(now - then); }

@@ -7,16 +7,14 @@
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
+#include "engine/Lists.h"
 #include "engine/Images.h"
 #include "frame/Input.h"
 #include "frame/Pointer.h"
 
 namespace {
 
-bool Contains(const Button* b, int32_t px, int32_t py) {
-    return px >= b->x && py >= b->y && int64_t(px) < int64_t(b->x) + b->width &&
-           int64_t(py) < int64_t(b->y) + b->height;
-}
+bool Contains(const Button* b, int32_t px, int32_t py) { return InsideBox(px, py, b->x, b->y, b->width, b->height); }
 
 }  // namespace
 
@@ -28,9 +26,7 @@ void CreateButton(Engine* e, const ButtonSetup* setup) {
         Log(e->log, Error, "failed: out of memory.");
         return;
     }
-    b->prev = e->lastButton;
-    (e->lastButton ? e->lastButton->next : e->firstButton) = b;
-    e->lastButton = b;
+    AppendNode(b, e->firstButton, e->lastButton);
     b->kind = KIND_BUTTON;
     b->id = setup->id;
     b->enabled = setup->enabled;
@@ -68,8 +64,7 @@ void ReleaseButtonSprite(Engine*, Button* b) {
 void FreeButton(Engine* e, Button* b) {
     if (!b) return;
     BeginLine(e->log, "Freeing a single button...");
-    (b->prev ? b->prev->next : e->firstButton) = b->next;
-    (b->next ? b->next->prev : e->lastButton) = b->prev;
+    UnlinkNode(b, e->firstButton, e->lastButton);
     delete b;
     Log(e->log, Info, "freed.");
 }

@@ -7,6 +7,7 @@
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
+#include "engine/Lists.h"
 #include "frame/Pointer.h"
 #include "scene/Scene.h"
 
@@ -17,10 +18,7 @@ void PlaceObject(const Scene* s, SceneObject* o) {
         PlaceSprite(s->engine, o->sprite, Sub32(Add32(s->x, o->x), s->viewX), Sub32(Add32(s->y, o->y), s->viewY));
 }
 
-bool Hit(const SceneObject* o, int32_t px, int32_t py) {
-    return px >= o->x && py >= o->y && int64_t(px) < int64_t(o->x) + o->width &&
-           int64_t(py) < int64_t(o->y) + o->height;
-}
+bool Hit(const SceneObject* o, int32_t px, int32_t py) { return InsideBox(px, py, o->x, o->y, o->width, o->height); }
 
 void FreeRecord(SceneObject* o) {
     FreeFrameList(&o->frames);
@@ -40,9 +38,7 @@ void CreateSceneObject(Scene* s, const SceneObjectSetup* setup) {
         Log(e->log, Error, "failed: out of memory.");
         return;
     }
-    o->prev = s->lastObject;
-    (s->lastObject ? s->lastObject->next : s->firstObject) = o;
-    s->lastObject = o;
+    AppendNode(o, s->firstObject, s->lastObject);
     o->kind = KIND_SCENE_OBJECT;
     o->id = setup->id;
     o->shown = setup->shown;
@@ -93,8 +89,7 @@ void FreeSceneObject(Scene* s, SceneObject* o) {
     BeginLine(e->log, "Freeing a single object: ");
     BeginLine(e->log, o->name);
     Log(e->log, Info, "...");
-    (o->prev ? o->prev->next : s->firstObject) = o->next;
-    (o->next ? o->next->prev : s->lastObject) = o->prev;
+    UnlinkNode(o, s->firstObject, s->lastObject);
     FreeRecord(o);
     Log(e->log, Info, "...object freed.");
 }

@@ -13,10 +13,7 @@
 
 namespace {
 
-bool Contains(const Verb* v, int32_t px, int32_t py) {
-    return px >= v->x && py >= v->y && int64_t(px) < int64_t(v->x) + v->width &&
-           int64_t(py) < int64_t(v->y) + v->height;
-}
+bool Contains(const Verb* v, int32_t px, int32_t py) { return InsideBox(px, py, v->x, v->y, v->width, v->height); }
 
 void ShowCommandMenu(CommandMenu* m, int32_t shown) {
     m->shown = shown;

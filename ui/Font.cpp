@@ -8,6 +8,7 @@
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
+#include "engine/Lists.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ void CreateTextFont(Engine* e, const FontSetup* setup) {
     GRAPH_InitBitplane(&f->bitplane);
     GRAPH_InitFont(&f->glyphFont);
     OpenResource(e->archive, setup->image ? setup->image : "", &f->image);
-    f->prev = e->lastFont;
-    (e->lastFont ? e->lastFont->next : e->firstFont) = f;
-    e->lastFont = f;
+    AppendNode(f, e->firstFont, e->lastFont);
     Log(e->log, Info, "");
     LoadFontGraphics(e, f);
     Log(e->log, Info, "...font created.");
@@ -79,8 +78,7 @@ void UnloadAllFontGraphics(Engine* e) {
 
 void FreeFont(Engine* e, Font* f) {
     BeginLine(e->log, "Freeing a single font...");
-    (f->prev ? f->prev->next : e->firstFont) = f->next;
-    (f->next ? f->next->prev : e->lastFont) = f->prev;
+    UnlinkNode(f, e->firstFont, e->lastFont);
     delete f;
     Log(e->log, Info, "freed.");
 }
@@ -119,9 +117,7 @@ void AddTextOverlay(Engine* e, const char* text, int32_t x, int32_t y, int32_t f
         t->text = new (std::nothrow) char[n + 1];
         if (t->text) std::memcpy(t->text, text, n + 1);
     }
-    t->prev = e->lastText;
-    (e->lastText ? e->lastText->next : e->firstText) = t;
-    e->lastText = t;
+    AppendNode(t, e->firstText, e->lastText);
 }
 
 void ClearTextOverlays(Engine* e) {
@@ -148,8 +144,7 @@ void AgeTextOverlays(Engine* e) {
     for (TextOverlay* t = e->firstText; t;) {
         TextOverlay* next = t->next;
         if (t->duration >= 0 && ++t->age > t->duration) {
-            (t->prev ? t->prev->next : e->firstText) = t->next;
-            (t->next ? t->next->prev : e->lastText) = t->prev;
+            UnlinkNode(t, e->firstText, e->lastText);
             delete[] t->text;
             delete t;
         }

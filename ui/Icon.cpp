@@ -6,6 +6,7 @@
 #include "command/Notify.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
+#include "engine/Lists.h"
 #include "scene/SceneObject.h"
 #include "ui/Inventory.h"
 
@@ -19,9 +20,7 @@ void CreateIcon(Engine* e, const IconSetup* setup) {
         Log(e->log, Error, " failed: out of memory.");
         return;
     }
-    icon->prev = e->lastIcon;
-    (e->lastIcon ? e->lastIcon->next : e->firstIcon) = icon;
-    e->lastIcon = icon;
+    AppendNode(icon, e->firstIcon, e->lastIcon);
     icon->kind = KIND_ICON;
     CopyText(icon->name, setup->name, 128);
     icon->frameDelay = setup->frameDelay;
@@ -73,8 +72,7 @@ void FreeIcon(Engine* e, Icon* icon) {
     BeginLine(e->log, "Freeing a single icon: ");
     BeginLine(e->log, icon->name);
     BeginLine(e->log, "...");
-    (icon->prev ? icon->prev->next : e->firstIcon) = icon->next;
-    (icon->next ? icon->next->prev : e->lastIcon) = icon->prev;
+    UnlinkNode(icon, e->firstIcon, e->lastIcon);
     DropInventoryItems(e, icon);
     FreeFrameList(&icon->frames);
     delete icon;

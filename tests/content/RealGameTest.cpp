@@ -9,20 +9,12 @@
 #include <thread>
 
 #include "settings/Settings.h"
+#include "support/Shell.h"
 #include "support/TempDir.h"
 
 extern char** environ;
 
 namespace {
-
-std::string Shell(const std::string& command) {
-    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    std::string out;
-    char buf[256];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-    return out;
-}
 
 // The screen's pixel at (x, y) as r, g, b.
 std::array<int, 3> ScreenPixel(int x, int y) {

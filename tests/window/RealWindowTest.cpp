@@ -10,20 +10,12 @@
 #include <string>
 #include <thread>
 
+#include "support/Shell.h"
 #include "support/TempDir.h"
 
 extern char** environ;
 
 namespace {
-
-std::string Shell(const std::string& command) {
-    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    std::string out;
-    char buf[256];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-    return out;
-}
 
 // Waits up to five seconds for `line` to appear in the probe's output.
 bool WaitFor(const std::string& path, const std::string& line) {
