@@ -1,8 +1,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,15 +19,15 @@ const char* lastReason = nullptr;
 std::string decoderError;
 
 bool ReadStretch(const char* path, int32_t offset, int32_t size, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat st;
-    bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && int64_t(offset) + size <= int64_t(st.st_size);
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && int64_t(offset) + size <= int64_t(st.st_size);
     if (ok) {
         out.resize(size_t(size));
-        ok = std::fseek(f, offset, SEEK_SET) == 0 && std::fread(out.data(), 1, out.size(), f) == out.size();
+        ok = pread(fd, out.data(), out.size(), offset) == ssize_t(out.size());
     }
-    std::fclose(f);
+    close(fd);
     return ok;
 }
 
@@ -62,14 +63,10 @@ bool FromIndexed(SDL_Surface* s, Bitplane* bp) {
 }
 
 bool FromTrueColour(SDL_Surface* s, Bitplane* bp) {
-    SDL_Surface* x = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
-    if (!x) return false;
-    const bool ok = AllocateBitplane(bp, x->w, x->h, 32, false, false);
-    for (int32_t y = 0; ok && y < x->h; ++y)
-        std::memcpy(bp->pixels + size_t(y) * size_t(bp->pitch),
-                    static_cast<const uint8_t*>(x->pixels) + size_t(y) * size_t(x->pitch), size_t(bp->pitch));
-    SDL_FreeSurface(x);
-    return ok;
+    // Straight into the bitplane, without an intermediate surface.
+    return AllocateBitplane(bp, s->w, s->h, 32, false, false) &&
+           SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGB888, bp->pixels,
+                             bp->pitch) == 0;
 }
 
 int32_t Refuse(const char* reason) {
