@@ -8,6 +8,7 @@
 #include <new>
 
 #include "console/Console.h"
+#include "engine/Text.h"
 
 namespace {
 
@@ -53,15 +54,6 @@ void FormatNow(char date[81], char clock[81]) {
     if (!strftime_l(date, 81, "%A, %B %d %Y", &utc, loc)) date[0] = 0;
     if (!strftime_l(clock, 81, "%H:%M", &utc, loc)) clock[0] = 0;
     freelocale(loc);
-}
-
-void CopyText(char* dst, const char* src, size_t maxChars) {
-    size_t n = 0;
-    while (src && n < maxChars && src[n]) {
-        dst[n] = src[n];
-        ++n;
-    }
-    dst[n] = 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "archive/Archive.h"
 #include "console/Console.h"
 #include "engine/DebugLog.h"
+#include "engine/Text.h"
 #include "frame/Button.h"
 #include "frame/Pointer.h"
 #include "scene/Scene.h"
@@ -31,7 +32,7 @@ Engine* CreateEngine(const char* title) {
     // and counters all start cleared.
     Engine* e = new (std::nothrow) Engine{};
     if (!e) return nullptr;
-    std::strncpy(e->title, title, TITLE_LENGTH);
+    CopyText(e->title, title, TITLE_LENGTH);
     e->virtualWidth = 320;
     e->virtualHeight = 200;
     e->displayMode = DisplayMode{480, 640, 16, 0};

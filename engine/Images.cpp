@@ -73,12 +73,3 @@ void PlaceSprite(const Engine* e, Sprite* s, int32_t x, int32_t y) {
     s->x = ToDisplayX(e, x);
     s->y = ToDisplayY(e, y);
 }
-
-void CopyText(char* dst, const char* src, int32_t max) {
-    int32_t n = 0;
-    while (src && n < max && src[n]) {
-        dst[n] = src[n];
-        ++n;
-    }
-    dst[n] = 0;
-}

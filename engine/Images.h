@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "archive/Archive.h"
+#include "engine/Text.h"
 #include "engine/graph/Graph.h"
 
 struct Engine;
@@ -33,6 +34,3 @@ void SetSpriteKey(Sprite* sprite, int32_t red, int32_t green, int32_t blue);
 
 // Moves a sprite to a virtual position, scaled.
 void PlaceSprite(const Engine* engine, Sprite* sprite, int32_t x, int32_t y);
-
-// Copies at most `max` characters and always terminates.
-void CopyText(char* dst, const char* src, int32_t max);

@@ -20,6 +20,3 @@ intptr_t WindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, int
 
 // A modal "Error" box owned by the window; input and activation are ignored meanwhile.
 void ShowError(Engine* engine, const char* text);
-
-// Where the DirectX message sends players for a newer platform.
-constexpr char PLATFORM_DOWNLOAD_ADDRESS[] = "https://www.example.com/halberdine/platform";

@@ -160,7 +160,7 @@ bool TMainForm::FormCreate() {
                                         "Please download the newest DirectX driver from\r\n%3")
                              .arg((version >> 8) & 255)
                              .arg(version & 255)
-                             .arg(QString::fromLatin1(SETUP_DOWNLOAD_ADDRESS)));
+                             .arg(QString::fromLatin1(PLATFORM_DOWNLOAD_ADDRESS)));
         return false;
     }
     const int32_t count = GRAPH_GetDisplayModes();

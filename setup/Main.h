@@ -18,9 +18,6 @@ class QScrollBar;
 using SetupMessageBox = void (*)(QWidget* owner, const QString& caption, const QString& text);
 extern SetupMessageBox ShowSetupMessage;
 
-// Where the DirectX message sends players for a newer platform.
-constexpr char SETUP_DOWNLOAD_ADDRESS[] = "https://www.example.com/halberdine/platform";
-
 class TMainForm : public QDialog {
     Q_OBJECT
 

@@ -65,6 +65,9 @@ enum {
     GRAPH_ERROR_PRESENTER = 104,  // the window system refused the display
 };
 
+// Where players with too old a platform get a newer one; both programs name it.
+constexpr char PLATFORM_DOWNLOAD_ADDRESS[] = "https://www.example.com/halberdine/platform";
+
 // Major version in bits 8-15, minor in bits 0-7. The second value is always 0.
 void GRAPH_GetPlatformVersion(int32_t* version, int32_t* second);
 
