@@ -30,18 +30,10 @@ protected:
     }
     static const GraphPresenter kClockedPresenter;
 
+    // Every notification is recorded on its way to the game's handler.
     void StartGame(int32_t width = 640, int32_t height = 480, int32_t depth = 16) {
-        SetDisplayMode(e, width, height, depth);
-        SetVirtualResolution(e, 640, 480);
-        // Every notification is recorded on its way to the game's handler.
-        e->gameCallback = GameHandler;
         onGame = [this](int32_t id, int32_t code, int32_t p1, int32_t p2) { return HandleGameEvent(e, id, code, p1, p2); };
-        e->quitKey = 27;
-        ASSERT_EQ(CreateGameWindow(e, nullptr, 0, 0), 1);
-        StartDevices(e);
-        e->running = 1;
-        SendNotification(e, TARGET_ENGINE, NOTIFY_ACTIVATE, 0, 0);
-        e->frameTime = e->lastTickTime = e->frameStatistics.lastStepTime = WIN_GetTime();
+        Start(width, height, depth);
     }
     void Snap(const std::string& step) {
         Frame(10);

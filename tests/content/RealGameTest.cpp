@@ -1,18 +1,15 @@
 // The real game program in a real window (run under xvfb-run at 640 x 480), played by
 // xdotool; screenshots prove each scene.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "settings/Settings.h"
+#include "support/Child.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -43,33 +40,6 @@ bool WaitForPixel(int x, int y, int r, int g, int b, const char* step) {
     return false;
 }
 
-struct Game {
-    pid_t pid = 0;
-    ~Game() {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    Game() {
-        const char* argv[] = {"game", nullptr};
-        posix_spawn(&pid, "./game", nullptr, nullptr, const_cast<char**>(argv), environ);
-    }
-    int Wait() {
-        int status = 0;
-        for (int i = 0; i < 200; ++i) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return -1;
-    }
-};
-
 void Click(int x, int y) {
     Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click 1");
 }
@@ -88,7 +58,7 @@ protected:
 
 TEST_F(RealGame, PlaysFromTheOpeningToTheAirportAndEscapeEndsIt) {
     ASSERT_TRUE(SaveSettingsFile(SETTINGS_FILE_NAME, DefaultSettings(), nullptr, 0));
-    Game game;
+    Child game({"./game"});
     ASSERT_TRUE(WaitForPixel(100, 100, 246, 177, 57, "1-opening"));  // the title's gold
     // The fades block the loop: let the opening's two-second fade finish first.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
@@ -105,7 +75,7 @@ TEST_F(RealGame, PlaysFromTheOpeningToTheAirportAndEscapeEndsIt) {
 }
 
 TEST_F(RealGame, WithoutSettingsAnInformationBoxAppearsAndTheGameEndsWith0) {
-    Game game;
+    Child game({"./game"});
     bool shown = false;
     for (int i = 0; i < 40 && !shown; ++i) {
         shown = Shell("xwininfo -root -tree").find("\"Information\"") != std::string::npos;

@@ -34,15 +34,9 @@ TEST_F(EngineFixture, SoakRandomInputWithWindowCycles) {
     pointerY = previousPointerY = cloudX = pointerAnimated = 0;
     InitArchive(e, ARCHIVE_PACKAGE, GAME_PACKAGE_PATH);
     SetDebugMode(e, 1);
-    SetDisplayMode(e, 640, 480, 16);
-    SetVirtualResolution(e, 640, 480);
-    e->gameCallback = HandleGameEvent;
     SetFading(e, 0);  // fades would only spin the hand-driven clock
-    e->quitKey = 27;  // which the random keys leave out: the run must not end
-    ASSERT_EQ(CreateGameWindow(e, nullptr, 0, 0), 1);
-    StartDevices(e);
-    e->running = 1;
-    SendNotification(e, TARGET_ENGINE, NOTIFY_ACTIVATE, 0, 0);
+    onGame = [this](int32_t id, int32_t code, int32_t p1, int32_t p2) { return HandleGameEvent(e, id, code, p1, p2); };
+    Start();  // the quit key is 27, which the random keys leave out: the run must not end
 
     std::mt19937 random(20261214);
     const uint32_t messages[] = {WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,

@@ -1,4 +1,5 @@
 // Run, the window procedure and the device start and stop, on the null platform.
+#include "platform/win/Queue.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -76,6 +77,15 @@ TEST_F(RunTest, GraphicsStartFailureStillSends256AndReturns1WithoutALoop) {
     EXPECT_EQ(WIN_NullMessageBoxes()[0].text, "Could not initialize the graphics device.");
     EXPECT_TRUE(Logged("Initializing graphics...failed."));
     EXPECT_EQ(e->running, 0);
+}
+
+TEST_F(EngineFixture, TheWindowCoversTheScreen) {
+    WIN_NullSetScreenSize(800, 600);
+    Start();
+    ASSERT_NE(WIN_NullWindow(), nullptr);
+    EXPECT_EQ(WIN_NullWindow()->width, 800);
+    EXPECT_EQ(WIN_NullWindow()->height, 600);
+    EXPECT_EQ(WIN_NullWindow()->caption, "Test");
 }
 
 TEST_F(RunTest, WindowCreationFailureReturns0) {
@@ -182,7 +192,11 @@ TEST_F(EngineFixture, ActivationIsIgnoredWhileAnErrorBoxIsUp) {
         WIN_PostMessage(WIN_NullWindow(), WM_ACTIVATE, 0, 0);
         WIN_PostMessage(WIN_NullWindow(), WM_KEYDOWN, 27, 0);
     });
+    const int32_t cursorSets = WIN_NullCursorSets();
     ShowError(e, "Something broke.");
+    // The saved cursor for the box, then none again over the game.
+    EXPECT_EQ(WIN_NullCursorSets(), cursorSets + 2);
+    EXPECT_EQ(WIN_NullCursor(), nullptr);
     EXPECT_EQ(e->devicesUp, 1);
     EXPECT_TRUE(NotesWith(NOTIFY_QUIT_REQUEST).empty());
     EXPECT_EQ(e->messageBoxShown, 0);

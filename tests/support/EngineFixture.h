@@ -86,7 +86,7 @@ protected:
     // Dispatches every queued message, as the loop does.
     void Pump() {
         WinMessage m;
-        while (!WIN_NullWindow() ? false : WIN_PeekMessage(&m)) {
+        while (WIN_NullWindow() && WIN_PeekMessage(&m)) {
             WIN_GetMessage(&m);
             WIN_TranslateMessage(&m);
             WIN_DispatchMessage(&m);

@@ -1,8 +1,5 @@
 // The engine in a real window on an X display (run under xvfb-run), driven by xdotool.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,10 +7,9 @@
 #include <string>
 #include <thread>
 
+#include "support/Child.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -28,26 +24,6 @@ bool WaitFor(const std::string& path, const std::string& line) {
     return false;
 }
 
-struct Probe {
-    pid_t pid = 0;
-    std::string output;
-    Probe(const char* width, const char* height) {
-        output = (std::filesystem::current_path() / "notes.txt").string();
-        const char* argv[] = {WINDOW_PROBE_PATH, width, height, output.c_str(), nullptr};
-        posix_spawn(&pid, WINDOW_PROBE_PATH, nullptr, nullptr, const_cast<char**>(argv), environ);
-    }
-    int Wait() {
-        int status = 0;
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return -1;
-    }
-};
-
 }  // namespace
 
 TEST(RealWindow, ClicksKeysAndFocusReachTheEngine) {
@@ -55,29 +31,30 @@ TEST(RealWindow, ClicksKeysAndFocusReachTheEngine) {
     TempDir dir;
     // The desktop (1280 x 1024) is larger than the mode: the frame is shown doubled
     // at 1280 x 960, 32 pixels down.
-    Probe probe("640", "480");
-    ASSERT_TRUE(WaitFor(probe.output, "256 -1 0 0"));
+    const std::string notes = (std::filesystem::current_path() / "notes.txt").string();
+    Child probe({WINDOW_PROBE_PATH, "640", "480", notes.c_str()});
+    ASSERT_TRUE(WaitFor(notes, "256 -1 0 0"));
     const std::string window = Shell("xdotool search --sync --name '^Probe$' | head -1");
     ASSERT_FALSE(window.empty());
     const std::string geometry = Shell("xdotool getwindowgeometry " + window);
     EXPECT_NE(geometry.find("Geometry: 1280x1024"), std::string::npos) << geometry;
 
     Shell("xdotool mousemove 101 233 click 1");
-    EXPECT_TRUE(WaitFor(probe.output, "259 12 50 100"));
-    EXPECT_TRUE(WaitFor(probe.output, "260 12 1 1"));
-    EXPECT_TRUE(WaitFor(probe.output, "260 12 1 0"));
+    EXPECT_TRUE(WaitFor(notes, "259 12 50 100"));
+    EXPECT_TRUE(WaitFor(notes, "260 12 1 1"));
+    EXPECT_TRUE(WaitFor(notes, "260 12 1 0"));
     Shell("xdotool mousemove 1279 1023");
-    EXPECT_TRUE(WaitFor(probe.output, "259 12 639 479"));
+    EXPECT_TRUE(WaitFor(notes, "259 12 639 479"));
 
     Shell("xdotool windowunmap --sync " + window);
-    EXPECT_TRUE(WaitFor(probe.output, "261 -1 0 0"));
+    EXPECT_TRUE(WaitFor(notes, "261 -1 0 0"));
     Shell("xdotool windowmap --sync " + window);
-    EXPECT_TRUE(WaitFor(probe.output, "262 -1 0 0"));
+    EXPECT_TRUE(WaitFor(notes, "262 -1 0 0"));
 
     // Without a window manager nobody gives the mapped window the keyboard back.
     Shell("xdotool windowfocus " + window);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Shell("xdotool key Escape");
-    EXPECT_TRUE(WaitFor(probe.output, "258 -1 0 0"));
+    EXPECT_TRUE(WaitFor(notes, "258 -1 0 0"));
     EXPECT_EQ(probe.Wait(), 1);
 }
