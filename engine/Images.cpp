@@ -56,6 +56,20 @@ bool LoadElementImage(Engine* e, const ResourceLocation& loc, Bitplane* bp, Spri
     return true;
 }
 
+Bitplane* LoadPanelImage(Engine* e, const ResourceLocation& loc) {
+    Bitplane* bp = new (std::nothrow) Bitplane{};
+    if (bp && LoadElementImage(e, loc, bp, nullptr)) return bp;
+    delete bp;
+    return nullptr;
+}
+
+void FreePanelImage(Bitplane*& image) {
+    if (!image) return;
+    GRAPH_FreeBitplane(image);
+    delete image;
+    image = nullptr;
+}
+
 Sprite* CreateElementSprite(Engine* e, int32_t x, int32_t y, int32_t depth, int32_t visible) {
     Sprite* s = GRAPH_CreateSprite();
     if (!s) return nullptr;

@@ -26,6 +26,12 @@ void FreeFrameList(FrameFile** list);
 // `bitplane`. A failure logs "<name>: failed to load resource." and answers false.
 bool LoadElementImage(Engine* engine, const ResourceLocation& location, Bitplane* bitplane, Sprite* sprite);
 
+// A panel or background image of its own (not a sprite frame): null when it could not
+// be loaded (the failure is logged) or there was no memory.
+Bitplane* LoadPanelImage(Engine* engine, const ResourceLocation& location);
+// Frees such an image and leaves the pointer null.
+void FreePanelImage(Bitplane*& image);
+
 // A sprite in the current set at the element's virtual position, scaled.
 Sprite* CreateElementSprite(Engine* engine, int32_t x, int32_t y, int32_t depth, int32_t visible);
 

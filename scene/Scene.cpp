@@ -122,22 +122,13 @@ void FreeAllScenes(Engine* e) {
 void LoadSceneImages(Scene* s) {
     Engine* e = s->engine;
     if (s->imagesLoaded) FreeSceneImages(s);
-    Bitplane* bp = new (std::nothrow) Bitplane{};
-    if (bp && LoadElementImage(e, s->background, bp, nullptr)) {
-        s->backgroundImage = bp;
-    } else {
-        delete bp;
-    }
+    s->backgroundImage = LoadPanelImage(e, s->background);
     for (SceneObject* o = s->firstObject; o; o = o->next) LoadObjectImages(s, o);
     s->imagesLoaded = 1;
 }
 
 void FreeSceneImages(Scene* s) {
-    if (s->backgroundImage) {
-        GRAPH_FreeBitplane(s->backgroundImage);
-        delete s->backgroundImage;
-        s->backgroundImage = nullptr;
-    }
+    FreePanelImage(s->backgroundImage);
     for (SceneObject* o = s->firstObject; o; o = o->next) ReleaseObjectSprite(o);
     s->imagesLoaded = 0;
 }

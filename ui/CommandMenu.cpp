@@ -83,21 +83,13 @@ void LoadCommandMenuGraphics(Engine* e) {
         v->sprite->frame = v->enabled ? 0 : 1;
         v->sprite->visible = m->shown && v->shown ? 1 : 0;
     }
-    Bitplane* bp = new (std::nothrow) Bitplane{};
-    if (bp && LoadElementImage(e, m->background, bp, nullptr))
-        m->backgroundImage = bp;
-    else
-        delete bp;
+    m->backgroundImage = LoadPanelImage(e, m->background);
 }
 
 void UnloadCommandMenuGraphics(Engine* e) {
     CommandMenu* m = e->commandMenu;
     if (!m) return;
-    if (m->backgroundImage) {
-        GRAPH_FreeBitplane(m->backgroundImage);
-        delete m->backgroundImage;
-        m->backgroundImage = nullptr;
-    }
+    FreePanelImage(m->backgroundImage);
     for (Verb* v : m->verbs) {
         if (!v || !v->sprite) continue;
         GRAPH_ReleaseSprite(v->sprite);

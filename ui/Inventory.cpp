@@ -77,19 +77,12 @@ void SetupInventory(Engine* e, const InventorySetup* setup) {
 void LoadInventoryGraphics(Engine* e) {
     Inventory* inv = e->inventory;
     if (!inv) return;
-    Bitplane* bp = new (std::nothrow) Bitplane{};
-    if (bp && LoadElementImage(e, inv->background, bp, nullptr))
-        inv->backgroundImage = bp;
-    else
-        delete bp;
+    inv->backgroundImage = LoadPanelImage(e, inv->background);
 }
 
 void UnloadInventoryGraphics(Engine* e) {
     Inventory* inv = e->inventory;
-    if (!inv || !inv->backgroundImage) return;
-    GRAPH_FreeBitplane(inv->backgroundImage);
-    delete inv->backgroundImage;
-    inv->backgroundImage = nullptr;
+    if (inv) FreePanelImage(inv->backgroundImage);
 }
 
 void FreeInventory(Engine* e) {
