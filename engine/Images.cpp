@@ -56,6 +56,13 @@ bool LoadElementImage(Engine* e, const ResourceLocation& loc, Bitplane* bp, Spri
     return true;
 }
 
+void LoadFrames(Engine* e, const FrameFile* frames, Sprite* sprite) {
+    for (const FrameFile* f = frames; f; f = f->next) {
+        Bitplane bp{};
+        LoadElementImage(e, f->location, &bp, sprite);
+    }
+}
+
 Bitplane* LoadPanelImage(Engine* e, const ResourceLocation& loc) {
     Bitplane* bp = new (std::nothrow) Bitplane{};
     if (bp && LoadElementImage(e, loc, bp, nullptr)) return bp;

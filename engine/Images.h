@@ -26,6 +26,10 @@ void FreeFrameList(FrameFile** list);
 // `bitplane`. A failure logs "<name>: failed to load resource." and answers false.
 bool LoadElementImage(Engine* engine, const ResourceLocation& location, Bitplane* bitplane, Sprite* sprite);
 
+// Every image of a frame list, in order, as the sprite's frames; failures are logged
+// and skipped, so later frames move down.
+void LoadFrames(Engine* engine, const FrameFile* frames, Sprite* sprite);
+
 // A panel or background image of its own (not a sprite frame): null when it could not
 // be loaded (the failure is logged) or there was no memory.
 Bitplane* LoadPanelImage(Engine* engine, const ResourceLocation& location);

@@ -60,10 +60,7 @@ void LoadPointerImages(Engine* e) {
         SetSpriteKey(p->sprite, p->keyRed, p->keyGreen, p->keyBlue);
         PlacePointer(e, p);
         p->sprite->depth = -1;
-        for (FrameFile* f = p->frames; f; f = f->next) {
-            Bitplane bp{};
-            LoadElementImage(e, f->location, &bp, p->sprite);
-        }
+        LoadFrames(e, p->frames, p->sprite);
         p->sprite->visible = p->shown;
     }
     GRAPH_SetSprites(&e->mainSprites);

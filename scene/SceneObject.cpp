@@ -71,10 +71,7 @@ void LoadObjectImages(Scene* s, SceneObject* o) {
     o->sprite->visible = o->hasImage && o->shown ? 1 : 0;
     PlaceObject(s, o);
     o->sprite->depth = o->depth;
-    for (FrameFile* f = o->frames; f; f = f->next) {
-        Bitplane bp{};
-        LoadElementImage(e, f->location, &bp, o->sprite);
-    }
+    LoadFrames(e, o->frames, o->sprite);
 }
 
 void ReleaseObjectSprite(SceneObject* o) {

@@ -48,10 +48,7 @@ void LoadIconGraphics(Engine* e, Icon* icon) {
     if (!icon->sprite) return;
     SetSpriteKey(icon->sprite, icon->keyRed, icon->keyGreen, icon->keyBlue);
     icon->sprite->visible = 0;
-    for (FrameFile* f = icon->frames; f; f = f->next) {
-        Bitplane bp{};
-        LoadElementImage(e, f->location, &bp, icon->sprite);
-    }
+    LoadFrames(e, icon->frames, icon->sprite);
 }
 
 void LoadAllIconGraphics(Engine* e) {
