@@ -1,8 +1,10 @@
 #include "engine/Config.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/win/Win.h"
+#include "settings/Paths.h"
 
 Settings settings{};
 
@@ -12,8 +14,9 @@ void FatalMessage(const char* text) {
 }
 
 void ReadSettings() {
-    if (!LoadSettingsFile(SETTINGS_FILE_NAME, settings))
+    const std::string path = ConfigFilePath(SETTINGS_FILE_NAME);
+    if (!LoadSettingsFile(path.c_str(), settings))
         FatalMessage("Please run the setup program before you start the game.");
     if (!HasSettingsMagic(settings))
-        FatalMessage("Corrupt configuration file \"bix2.cfg\". Please run the setup program.");
+        FatalMessage(("Corrupt configuration file \"" + path + "\". Please run the setup program.").c_str());
 }

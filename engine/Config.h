@@ -5,7 +5,7 @@
 // The process-wide settings, all zero until ReadSettings fills them.
 extern Settings settings;
 
-// Fills `settings` from "bix2.cfg" in the current directory. A missing file, or one
+// Fills `settings` from "bix2.cfg" where ConfigFilePath puts it. A missing file, or one
 // whose magic is wrong, ends the process through FatalMessage. A short file that
 // starts with the magic is accepted; fields it does not cover stay 0.
 void ReadSettings();

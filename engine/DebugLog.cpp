@@ -9,6 +9,7 @@
 
 #include "console/Console.h"
 #include "engine/Text.h"
+#include "settings/Paths.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void SetLogMode(DebugLog* log, int32_t requested) {
         FormatNow(date, clock);
         std::snprintf(log->line, sizeof log->line, "*  Opening %s debug session on %s at %s.\r\n", log->title, date,
                       clock);
-        log->file = std::fopen(DEBUG_LOG_FILE_NAME, "wb");
+        log->file = std::fopen(DataFilePath(DEBUG_LOG_FILE_NAME).c_str(), "wb");
         if (log->file) {
             WriteText(log, log->line);
             std::fflush(log->file);

@@ -1,4 +1,4 @@
-// The debug log: one session's lines in "debug.txt" (current directory), each echoed
+// The debug log: one session's lines in "debug.txt" (where DataFilePath puts it), each echoed
 // on the engine's console. Mode 0 is off (a requested 1 is stored as 0), 2 writes
 // errors only, 3 warnings and errors, any other nonzero value everything.
 #pragma once

@@ -4,6 +4,7 @@
 #include "engine/Config.h"
 #include "engine/Engine.h"
 #include "engine/Window.h"
+#include "settings/Paths.h"
 
 int main() {
     Engine* engine = CreateEngine("Bix Dunhollow 2");
@@ -18,7 +19,7 @@ int main() {
     SetSoundFlags(engine, settings.soundFlags);
     SetTexts(engine, settings.textsEnabled);
     SetTextFlow(engine, settings.textFlow);
-    InitArchive(engine, ARCHIVE_PACKAGE, PACKAGE_FILE_NAME);
+    InitArchive(engine, ARCHIVE_PACKAGE, PackageFilePath().c_str());
     SetVirtualResolution(engine, 640, 480);
     engine->gameCallback = HandleGameEvent;
     const int32_t result = Run(engine, nullptr, 0, 101, 27);

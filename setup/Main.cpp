@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "engine/graph/Graph.h"
+#include "settings/Paths.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -181,9 +182,9 @@ bool TMainForm::FormCreate() {
 
 bool TMainForm::LoadSettings() {
     Settings loaded{};
-    if (LoadSettingsFile(SETTINGS_FILE_NAME, loaded)) {
+    if (LoadSettingsFile(ConfigFilePath(SETTINGS_FILE_NAME).c_str(), loaded)) {
         if (!HasSettingsMagic(loaded)) {
-            ShowSetupMessage(this, QStringLiteral("Error"), QStringLiteral("Corrupted configuration file: \"bix2.cfg\""));
+            ShowSetupMessage(this, QStringLiteral("Error"), QStringLiteral("Corrupted configuration file: \"%1\"").arg(QString::fromLocal8Bit(ConfigFilePath(SETTINGS_FILE_NAME).c_str())));
             return false;
         }
         settings = loaded;
@@ -203,7 +204,7 @@ bool TMainForm::LoadSettings() {
 
 bool TMainForm::SaveSettings() {
     char error[512] = "";
-    if (SaveSettingsFile(SETTINGS_FILE_NAME, settings, error, sizeof error)) return true;
+    if (SaveSettingsFile(ConfigFilePath(SETTINGS_FILE_NAME).c_str(), settings, error, sizeof error)) return true;
     // The settings would be lost without a word: say so and let the player retry.
     ShowSetupMessage(this, QStringLiteral("Error"),
                      QStringLiteral("Could not save the settings.\r\n%1").arg(QString::fromLocal8Bit(error)));
