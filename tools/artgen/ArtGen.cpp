@@ -1,7 +1,8 @@
-// Draws every picture of "Bix Dunhollow 2" from code. Writes PPM files (and the font as
-// an 8-bit DIB) under the given directory; make-art.sh turns them into the formats the
-// game names and packs nothing itself.
+// Draws every picture of "Bix Dunhollow 2" from code. Writes PPM files (the font as an
+// 8-bit DIB, the desktop icons as PAM with alpha) under the given directory;
+// make-art.sh turns them into the formats the game names and packs nothing itself.
 //   artgen OUTDIR
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -432,6 +433,59 @@ void Font() {
     std::fclose(f);
 }
 
+// --- the desktop icon -----------------------------------------------------------
+
+// Drawn at four times the size on the key colour, then each pixel averages its 4 x 4
+// samples: the covered share becomes the alpha, so the edges are smooth.
+void DesktopIcon(int size, const std::string& dir) {
+    const int S = size * 4;
+    auto at = [S](int v) { return v * S / 64; };
+    Canvas c(S, S, KEY);
+    c.Gradient(0, at(6), S, S - at(12), 0x0A0E28, 0x2A1A3A);
+    c.Gradient(at(6), 0, S - at(12), S, 0x0A0E28, 0x2A1A3A);
+    for (int cx : {at(6), S - at(6) - 1})
+        for (int cy : {at(6), S - at(6) - 1}) c.Ellipse(cx, cy, at(6), at(6), Mix(0x0A0E28, 0x2A1A3A, cy, S));
+    c.Ellipse(at(46), at(16), at(8), at(8), 0xF0D890);
+    c.Rect(0, at(52), S, at(6), 0x06070E);
+    c.Rect(at(8), at(22), std::max(1, at(2)), at(30), 0x5A5A6A);
+    c.Polygon({{at(5), at(22)}, {at(13), at(22)}, {at(11), at(19)}, {at(7), at(19)}}, 0xF0D890);
+    // The detective: coat, head and the brimmed hat.
+    c.Polygon({{at(14), at(58)}, {at(40), at(58)}, {at(34), at(32)}, {at(20), at(32)}}, 0x040408);
+    c.Ellipse(at(27), at(27), at(5), at(6), 0x040408);
+    c.Polygon({{at(17), at(24)}, {at(37), at(24)}, {at(33), at(21)}, {at(21), at(21)}}, 0x040408);
+    c.Polygon({{at(21), at(21)}, {at(33), at(21)}, {at(31), at(14)}, {at(23), at(14)}}, 0x040408);
+    c.Rect(at(21), at(19), at(12), std::max(1, at(1)), 0x802018);
+    if (size >= 32) {
+        const int scale = S / 20;
+        c.Text(S - at(6) - Canvas::TextWidth("2", scale), at(50) - 8 * scale, "2", 0xF06030, scale);
+    }
+    const std::string name = dir + "/" + std::to_string(size) + "x" + std::to_string(size) + ".pam";
+    FILE* f = std::fopen(name.c_str(), "wb");
+    std::fprintf(f, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int r = 0, g = 0, b = 0, covered = 0;
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    const uint32_t p = c.Get(x * 4 + i, y * 4 + j);
+                    if (p == KEY) continue;
+                    r += int(p >> 16 & 255), g += int(p >> 8 & 255), b += int(p & 255), ++covered;
+                }
+            const int n = covered ? covered : 1;
+            const unsigned char px[4] = {static_cast<unsigned char>(r / n), static_cast<unsigned char>(g / n),
+                                         static_cast<unsigned char>(b / n),
+                                         static_cast<unsigned char>(covered * 255 / 16)};
+            std::fwrite(px, 1, 4, f);
+        }
+    std::fclose(f);
+}
+
+void DesktopIcons() {
+    const std::string dir = out + "/desktop-icons";
+    fs::create_directories(dir);
+    for (int size : {16, 32, 48, 64, 128, 256}) DesktopIcon(size, dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -451,5 +505,6 @@ int main(int argc, char** argv) {
     Interface();
     Items();
     Font();
+    DesktopIcons();
     return 0;
 }

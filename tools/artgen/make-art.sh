@@ -31,3 +31,8 @@ echo "art written to $dest"
 # The setup dialog's banner: the opening screen's title band.
 cd ../../..
 convert content/art/opening.jpg -crop 640x158+0+60 -resize '393x97!' setup/banner.png
+# The desktop icon, one PNG per size for the hicolor theme.
+mkdir -p dist/icons
+for icon in build/art/drawn/desktop-icons/*.pam; do
+    convert "$icon" -strip "PNG32:dist/icons/$(basename "${icon%.pam}").png"
+done
