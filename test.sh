@@ -20,6 +20,7 @@ suite() {
 }
 
 suite plain
+tools/ci/install-test.sh build/plain
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:max_allocation_size_mb=512 UBSAN_OPTIONS=print_stacktrace=1 suite sanitize -DSANITIZE=ON
 
 echo "=== fuzz build ==="

@@ -17,3 +17,5 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev qt6-base-dev fonts-dejavu-core)
 # What the test suite needs on top.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick netpbm xvfb xauth xdotool x11-utils)
+# The install test on top: the Debian package and the desktop files checked.
+TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils appstream)
