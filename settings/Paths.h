@@ -36,6 +36,7 @@ struct Places {
 // are unset, empty or relative fall back to ~/.config and ~/.local/share.
 Places ResolvePlaces(const PathContext& context);
 
+// The running process's current directory, executable and environment.
 PathContext CurrentPathContext();
 
 // Makes the folder and its missing parents (mode 0700). False when it still is no folder.
