@@ -43,7 +43,8 @@ start_x() {
     Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
 }
 
 window_shown() { xdotool search --name "$1" >/dev/null 2>&1; }
@@ -61,7 +62,7 @@ opening_shown() {
 defaults_file() {
     printf 'QV20'
     for v in 480 640 16 0 0 0 75 75 100 1 50 0; do
-        printf "\\x$(printf %02x $((v & 255)))\\x$(printf %02x $((v >> 8 & 255)))\\x00\\x00"
+        printf '%b' "\\x$(printf %02x $((v & 255)))\\x$(printf %02x $((v >> 8 & 255)))\\x00\\x00"
     done
 }
 defaults_file >"$work/defaults.cfg"
@@ -89,7 +90,10 @@ play() {
     wait_for 30 opening_shown || fail "$label: the opening screen did not appear"
     cp "$work/screen.png" "$work/opening-$label.png"
     if [ "$setup" = no ] && window_shown "Bix Dunhollow 2 Setup"; then fail "$label: setup opened again"; fi
-    xdotool mousemove 320 240 sleep 0.2 key Escape
+    local game
+    game=$(xdotool search --onlyvisible --class bix2-game | head -n 1)
+    [ -n "$game" ] || fail "$label: no game window"
+    xdotool mousemove 320 240 windowfocus --sync "$game" sleep 0.2 key Escape
     local status=0
     wait "$pid" || status=$?
     [ "$status" -eq 1 ] || fail "$label: the game ended with $status, not 1"
