@@ -184,7 +184,9 @@ bool TMainForm::LoadSettings() {
     Settings loaded{};
     if (LoadSettingsFile(ConfigFilePath(SETTINGS_FILE_NAME).c_str(), loaded)) {
         if (!HasSettingsMagic(loaded)) {
-            ShowSetupMessage(this, QStringLiteral("Error"), QStringLiteral("Corrupted configuration file: \"%1\"").arg(QString::fromLocal8Bit(ConfigFilePath(SETTINGS_FILE_NAME).c_str())));
+            const QString path = QString::fromLocal8Bit(ConfigFilePath(SETTINGS_FILE_NAME).c_str());
+            ShowSetupMessage(this, QStringLiteral("Error"),
+                             QStringLiteral("Corrupted configuration file: \"%1\"").arg(path));
             return false;
         }
         settings = loaded;
