@@ -152,8 +152,12 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort >"
 diff -u "$work/manifest" "$work/deb-files" || fail "the package's files differ from the install manifest"
 
 apt_install() {
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=600 "$deb" \
-        >"$work/apt.log" 2>&1 || fail "apt-get install of the package failed"
+    local install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 "$deb")
+    # A machine without package lists fetches them once, as a player's apt would have.
+    if ! "${sudo[@]}" "${install[@]}" >"$work/apt.log" 2>&1; then
+        "${sudo[@]}" apt-get update -qq >>"$work/apt.log" 2>&1
+        "${sudo[@]}" "${install[@]}" >>"$work/apt.log" 2>&1 || fail "apt-get install of the package failed"
+    fi
     apt_installed=1
 }
 apt_install
