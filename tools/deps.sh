@@ -17,3 +17,6 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev qt6-base-dev fonts-dejavu-core)
 # What the test suite needs on top.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick netpbm xvfb xauth xdotool x11-utils)
+# Image decoders, and the independent readers and real pictures the decoder tests compare against.
+BUILD_PACKAGES+=(libjpeg62-turbo-dev libgif-dev)
+TEST_PACKAGES+=(python3-pil python-matplotlib-data)

@@ -1,22 +1,15 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <string>
 #include <vector>
 
-#include "platform/graph/Bitplane.h"
+#include "platform/graph/Decoders.h"
 #include "platform/graph/ImageHeaders.h"
 
 namespace {
 
-const char* const kTypeNames[] = {"BMP", "BMP", "PCX", "GIF", "JPG"};
-
 const char* lastReason = nullptr;
-std::string decoderError;
 
 bool ReadStretch(const char* path, int32_t offset, int32_t size, std::vector<uint8_t>& out) {
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -31,54 +24,12 @@ bool ReadStretch(const char* path, int32_t offset, int32_t size, std::vector<uin
     return ok;
 }
 
-// Index of pixel x in a row of a 1-, 4- or 8-bit SDL surface.
-uint8_t SurfaceIndex(const SDL_Surface* s, const uint8_t* row, int32_t x) {
-    switch (s->format->format) {
-        case SDL_PIXELFORMAT_INDEX1MSB: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        case SDL_PIXELFORMAT_INDEX1LSB: return (row[x >> 3] >> (x & 7)) & 1;
-        case SDL_PIXELFORMAT_INDEX4MSB: return (x & 1) ? row[x >> 1] & 15 : row[x >> 1] >> 4;
-        case SDL_PIXELFORMAT_INDEX4LSB: return (x & 1) ? row[x >> 1] >> 4 : row[x >> 1] & 15;
-        default: return row[x];
-    }
-}
-
-bool FromIndexed(SDL_Surface* s, Bitplane* bp) {
-    if (!AllocateBitplane(bp, s->w, s->h, 8, true, false)) return false;
-    const SDL_Palette* pal = s->format->palette;
-    for (int i = 0; pal && i < pal->ncolors && i < 256; ++i) {
-        bp->palette[3 * i] = pal->colors[i].b;
-        bp->palette[3 * i + 1] = pal->colors[i].g;
-        bp->palette[3 * i + 2] = pal->colors[i].r;
-    }
-    for (int32_t y = 0; y < s->h; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-        uint8_t* out = bp->pixels + size_t(y) * size_t(bp->pitch);
-        if (s->format->format == SDL_PIXELFORMAT_INDEX8) {
-            std::memcpy(out, row, size_t(s->w));
-            continue;
-        }
-        for (int32_t x = 0; x < s->w; ++x) out[x] = SurfaceIndex(s, row, x);
-    }
-    return true;
-}
-
-bool FromTrueColour(SDL_Surface* s, Bitplane* bp) {
-    // Straight into the bitplane, without an intermediate surface.
-    return AllocateBitplane(bp, s->w, s->h, 32, false, false) &&
-           SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGB888, bp->pixels,
-                             bp->pitch) == 0;
-}
-
 int32_t Refuse(const char* reason) {
     lastReason = reason;
     return 0;
 }
 
-}  // namespace
-
-const char* GRAPH_LastLoadFailure() { return lastReason; }
-
-int32_t GRAPH_LoadBitplane(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32_t imageType) {
+int32_t Load(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32_t imageType, int32_t depth) {
     GRAPH_FreeBitplane(bp);
     if (imageType < 0 || imageType > 4) return Refuse("unknown image type");
     if (size <= 0 || offset < 0) return Refuse("empty stretch");
@@ -91,23 +42,32 @@ int32_t GRAPH_LoadBitplane(const char* path, int32_t offset, int32_t size, Bitpl
     const ImageCheck check = CheckImageBytes(bytes.data(), bytes.size(), imageType == 1 ? 0 : imageType);
     if (!check.ok) return Refuse(check.reason);
 
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, kTypeNames[imageType]) : nullptr;
-    if (!s) {
-        decoderError = std::string("undecodable: ") + SDL_GetError();
-        return Refuse(decoderError.c_str());
+    ImageSink sink{bp, depth, "out of memory", {}};
+    bool ok = false;
+    switch (imageType) {
+        case 2: ok = DecodePcx(bytes.data(), bytes.size(), check, sink); break;
+        case 3: ok = DecodeGif(bytes.data(), bytes.size(), check, sink); break;
+        case 4: ok = DecodeJpeg(bytes.data(), bytes.size(), check, sink); break;
+        default: ok = DecodeBmp(bytes.data(), bytes.size(), check, sink); break;
     }
-    bool ok = s->w == check.width && s->h == check.height;
-    if (!ok) lastReason = "decoded size differs from the header";
-    if (ok && SDL_LockSurface(s) == 0) {
-        ok = SDL_ISPIXELFORMAT_INDEXED(s->format->format) ? FromIndexed(s, bp) : FromTrueColour(s, bp);
-        SDL_UnlockSurface(s);
-        if (!ok) lastReason = "out of memory";
-    } else if (ok) {
+    if (ok && (bp->width != check.width || bp->height != check.height)) {
         ok = false;
-        lastReason = "undecodable";
+        sink.reason = "decoded size differs from the header";
     }
-    SDL_FreeSurface(s);
-    if (!ok) GRAPH_FreeBitplane(bp);
-    return ok ? 1 : 0;
+    if (ok) return 1;
+    GRAPH_FreeBitplane(bp);
+    return Refuse(sink.reason);
+}
+
+}  // namespace
+
+const char* GRAPH_LastLoadFailure() { return lastReason; }
+
+int32_t GRAPH_LoadBitplane(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32_t imageType) {
+    return Load(path, offset, size, bp, imageType, 0);
+}
+
+int32_t GRAPH_LoadDisplayBitplane(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32_t imageType,
+                                  int32_t depth) {
+    return Load(path, offset, size, bp, imageType, depth == 16 || depth == 32 ? depth : 0);
 }

@@ -135,12 +135,10 @@ TEST(Decode, RealWorldCorpusDecodesOrIsRefusedForANamedReason) {
         {"bmp/q/rgba32.bmp", "Unknown pixel format"},
         {"bmp/q/rgba32h56.bmp", "Unknown pixel format"},
         {"decompression_bomb.gif", "image too large"},
-        {"junk_jpeg_header.jpg", "Unsupported image format"},
+        {"issue_2811.gif", "damaged GIF image data"},  // a 11-bit minimum code size
         {"l2rgb_read.bmp", "image too large"},
         {"mmap_error.bmp", "color out of the palette"},
         {"ossfuzz-4836216264589312.pcx", "not a PCX file"},
-        {"photoshop-200dpi-broken.jpg", "Unsupported image format"},
-        {"truncated_app14.jpg", "Unsupported image format"},
         {"truncated_jpeg.jpg", "truncated JPEG"},
         {"ultrahdr.jpg", "truncated JPEG"},
         {"zero_width.gif", "empty image"},
