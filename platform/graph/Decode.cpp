@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/graph/Decoders.h"
@@ -11,17 +13,38 @@ namespace {
 
 const char* lastReason = nullptr;
 
-bool ReadStretch(const char* path, int32_t offset, int32_t size, std::vector<uint8_t>& out) {
+// Images come one after another from the same package, and every system call is dear
+// at start-up: the last file read stays open, and is used again while the path still
+// names that file.
+struct OpenFile {
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+OpenFile lastFile;
+
+int FileNamed(const char* path, const struct stat& st) {
+    if (lastFile.fd >= 0 && lastFile.device == st.st_dev && lastFile.inode == st.st_ino) return lastFile.fd;
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && int64_t(offset) + size <= int64_t(st.st_size);
-    if (ok) {
-        out.resize(size_t(size));
-        ok = pread(fd, out.data(), out.size(), offset) == ssize_t(out.size());
+    struct stat opened;
+    if (fd < 0 || fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+        if (fd >= 0) close(fd);
+        return -1;
     }
-    close(fd);
-    return ok;
+    if (lastFile.fd >= 0) close(lastFile.fd);
+    lastFile = OpenFile{fd, st.st_dev, st.st_ino};
+    return fd;
+}
+
+// The bytes come uninitialised: every one is read from the file.
+std::unique_ptr<uint8_t[]> ReadStretch(const char* path, int32_t offset, int32_t size) {
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || int64_t(offset) + size > int64_t(st.st_size)) return nullptr;
+    const int fd = FileNamed(path, st);
+    if (fd < 0) return nullptr;
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[size_t(size)]);
+    if (out && pread(fd, out.get(), size_t(size), offset) != ssize_t(size)) out.reset();
+    return out;
 }
 
 int32_t Refuse(const char* reason) {
@@ -33,22 +56,27 @@ int32_t Load(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32
     GRAPH_FreeBitplane(bp);
     if (imageType < 0 || imageType > 4) return Refuse("unknown image type");
     if (size <= 0 || offset < 0) return Refuse("empty stretch");
-    std::vector<uint8_t> bytes;
-    if (!path || !ReadStretch(path, offset, size, bytes)) return Refuse("stretch outside the file");
+    const std::unique_ptr<uint8_t[]> stretch = path ? ReadStretch(path, offset, size) : nullptr;
+    if (!stretch) return Refuse("stretch outside the file");
+    const uint8_t* data = stretch.get();
+    size_t length = size_t(size);
+    std::vector<uint8_t> bmp;
     if (imageType == 1) {
-        bytes = DibToBmp(bytes.data(), bytes.size());
-        if (bytes.empty()) return Refuse("not a DIB");
+        bmp = DibToBmp(data, length);
+        if (bmp.empty()) return Refuse("not a DIB");
+        data = bmp.data();
+        length = bmp.size();
     }
-    const ImageCheck check = CheckImageBytes(bytes.data(), bytes.size(), imageType == 1 ? 0 : imageType);
+    const ImageCheck check = CheckImageBytes(data, length, imageType == 1 ? 0 : imageType);
     if (!check.ok) return Refuse(check.reason);
 
     ImageSink sink{bp, depth, "out of memory", {}};
     bool ok = false;
     switch (imageType) {
-        case 2: ok = DecodePcx(bytes.data(), bytes.size(), check, sink); break;
-        case 3: ok = DecodeGif(bytes.data(), bytes.size(), check, sink); break;
-        case 4: ok = DecodeJpeg(bytes.data(), bytes.size(), check, sink); break;
-        default: ok = DecodeBmp(bytes.data(), bytes.size(), check, sink); break;
+        case 2: ok = DecodePcx(data, length, check, sink); break;
+        case 3: ok = DecodeGif(data, length, check, sink); break;
+        case 4: ok = DecodeJpeg(data, length, check, sink); break;
+        default: ok = DecodeBmp(data, length, check, sink); break;
     }
     if (ok && (bp->width != check.width || bp->height != check.height)) {
         ok = false;

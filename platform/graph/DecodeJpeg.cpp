@@ -50,18 +50,26 @@ void CmykRow(const uint8_t* cmyk, uint8_t* row, int32_t width, int32_t depth) {
     }
 }
 
+void NarrowRow(const uint32_t* xrgb, uint8_t* row, int32_t width) {
+    uint16_t* out = reinterpret_cast<uint16_t*>(row);
+    for (int32_t x = 0; x < width; ++x) {
+        const uint32_t p = xrgb[x];
+        out[x] = uint16_t(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
+    }
+}
+
 }  // namespace
 
 bool DecodeJpeg(const uint8_t* data, size_t size, const ImageCheck& check, ImageSink& sink) {
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
-    uint8_t* volatile cmyk = nullptr;
+    uint8_t* volatile rowBuffer = nullptr;
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = ErrorExit;
     errors.pub.output_message = Quiet;
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&cinfo);
-        std::free(cmyk);
+        std::free(rowBuffer);
         sink.reason = failure;
         return false;
     }
@@ -69,16 +77,18 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const ImageCheck& check, Image
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     const bool inks = cinfo.num_components == 4;
-    const bool wide = sink.depth != 16;
-    cinfo.out_color_space = inks ? JCS_CMYK : wide ? JCS_EXT_BGRX : JCS_RGB565;
+    // XRGB comes straight from the library's SIMD colour conversion; RGB565 is packed
+    // here from a row of it, which is faster than the library's own RGB565 output and
+    // gives the same, undithered, pixels.
+    cinfo.out_color_space = inks ? JCS_CMYK : JCS_EXT_BGRX;
     cinfo.dither_mode = JDITHER_NONE;
-    cinfo.quantize_colors = FALSE;
     jpeg_start_decompress(&cinfo);
     bool ok = int64_t(cinfo.output_width) == check.width && int64_t(cinfo.output_height) == check.height;
     sink.reason = "decoded size differs from the header";
-    if (ok && inks) {
-        cmyk = static_cast<uint8_t*>(std::malloc(size_t(cinfo.output_width) * 4));
-        ok = cmyk != nullptr;
+    const bool viaRow = inks || sink.depth == 16;
+    if (ok && viaRow) {
+        rowBuffer = static_cast<uint8_t*>(std::malloc(size_t(cinfo.output_width) * 4));
+        ok = rowBuffer != nullptr;
         sink.reason = "out of memory";
     }
     if (ok && !BeginTrueColour(sink, check.width, check.height)) {
@@ -86,18 +96,20 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const ImageCheck& check, Image
         sink.reason = "out of memory";
     }
     while (ok && cinfo.output_scanline < cinfo.output_height) {
-        const int32_t first = int32_t(cinfo.output_scanline);
-        if (inks) {
-            JSAMPROW row = cmyk;
+        const int32_t y = int32_t(cinfo.output_scanline);
+        if (viaRow) {
+            JSAMPROW row = rowBuffer;
             jpeg_read_scanlines(&cinfo, &row, 1);
-            CmykRow(cmyk, SinkRow(sink, first), check.width, sink.depth);
+            if (inks)
+                CmykRow(rowBuffer, SinkRow(sink, y), check.width, sink.depth);
+            else
+                NarrowRow(reinterpret_cast<const uint32_t*>(rowBuffer), SinkRow(sink, y), check.width);
             continue;
         }
         JSAMPROW rows[8];
-        const int32_t count = std::min<int32_t>(8, check.height - first);
-        for (int32_t i = 0; i < count; ++i) rows[i] = SinkRow(sink, first + i);
+        const int32_t count = std::min<int32_t>(8, check.height - y);
+        for (int32_t i = 0; i < count; ++i) rows[i] = SinkRow(sink, y + i);
         const int32_t got = int32_t(jpeg_read_scanlines(&cinfo, rows, JDIMENSION(count)));
-        if (!wide) continue;
         // The filler byte comes as 255; the display's XRGB keeps it 0.
         for (int32_t i = 0; i < got; ++i) {
             uint32_t* px = reinterpret_cast<uint32_t*>(rows[i]);
@@ -106,6 +118,6 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const ImageCheck& check, Image
     }
     if (ok) jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    std::free(cmyk);
+    std::free(rowBuffer);
     return ok;
 }

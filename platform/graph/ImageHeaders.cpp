@@ -175,8 +175,9 @@ ImageCheck CheckJpg(const uint8_t* d, size_t n) {
         }
         if (marker == 0xDA) {
             if (!frame.ok) return frame;
-            for (size_t i = at + 2 + len; i + 1 < n; ++i)
-                if (d[i] == 0xFF && d[i + 1] == 0xD9) return frame;
+            // Any end marker past the scan's header will do, so look from the end.
+            for (size_t i = n - 1; i > at + 2 + len; --i)
+                if (d[i] == 0xD9 && d[i - 1] == 0xFF) return frame;
             return Refuse("truncated JPEG: no end marker");
         }
         at += 2 + len;
