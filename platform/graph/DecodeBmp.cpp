@@ -50,9 +50,17 @@ bool FromIndexed(SDL_Surface* s, ImageSink& sink) {
 bool FromTrueColour(SDL_Surface* s, ImageSink& sink) {
     if (!BeginTrueColour(sink, s->w, s->h)) return false;
     Bitplane* bp = sink.bitplane;
-    if (sink.depth != 16)
-        return SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGB888,
-                                 bp->pixels, bp->pitch) == 0;
+    if (sink.depth != 16) {
+        if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGB888, bp->pixels,
+                              bp->pitch) != 0)
+            return false;
+        // SDL leaves the filler byte as it found it; the display's XRGB keeps it 0.
+        for (int32_t y = 0; y < s->h; ++y) {
+            uint32_t* px = reinterpret_cast<uint32_t*>(SinkRow(sink, y));
+            for (int32_t x = 0; x < s->w; ++x) px[x] &= 0xFFFFFF;
+        }
+        return true;
+    }
     std::vector<uint32_t> xrgb(size_t(s->w));
     for (int32_t y = 0; y < s->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);

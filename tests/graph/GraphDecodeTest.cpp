@@ -240,3 +240,40 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
     EXPECT_EQ(GRAPH_LoadBitplane("dir.gif", 0, 10, &bp, IMAGE_GIF), 0);
     EXPECT_EQ(GRAPH_LoadBitplane(nullptr, 0, 10, &bp, IMAGE_GIF), 0);
 }
+
+TEST(Decode, LoadingForTheDisplayGivesThePixelsOfLoadingThenConverting) {
+    std::vector<fs::path> files;
+    for (const fs::path& root : {fs::path(SHARED_IMAGES_DIR), fs::path(GAME_ART_DIR)}) {
+        if (!fs::is_directory(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file() && ImageTypeOfName(entry.path().c_str()) != IMAGE_NONE)
+                files.push_back(entry.path());
+    }
+    if (files.empty()) GTEST_SKIP() << "no images at " << SHARED_IMAGES_DIR;
+    int32_t compared = 0;
+    for (const fs::path& file : files) {
+        const int32_t type = ImageTypeOfName(file.c_str()), size = int32_t(fs::file_size(file));
+        for (int32_t depth : {16, 32}) {
+            SCOPED_TRACE(file.string() + " at " + std::to_string(depth));
+            Bitplane converted{}, direct{};
+            const int32_t loaded = GRAPH_LoadBitplane(file.c_str(), 0, size, &converted, type);
+            const std::string refusal = loaded ? "" : GRAPH_LastLoadFailure();
+            ASSERT_EQ(GRAPH_LoadDisplayBitplane(file.c_str(), 0, size, &direct, type, depth), loaded);
+            if (!loaded) {
+                EXPECT_EQ(GRAPH_LastLoadFailure(), refusal);
+                continue;
+            }
+            GRAPH_ConvertColorType(&converted, depth);
+            ASSERT_EQ(direct.bitsPerPixel, depth);
+            ASSERT_EQ(direct.width, converted.width);
+            ASSERT_EQ(direct.height, converted.height);
+            ASSERT_EQ(direct.pitch, converted.pitch);
+            EXPECT_EQ(direct.palette, nullptr);
+            EXPECT_EQ(std::memcmp(direct.pixels, converted.pixels, size_t(direct.pitch) * size_t(direct.height)), 0);
+            GRAPH_FreeBitplane(&converted);
+            GRAPH_FreeBitplane(&direct);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 200);
+}
