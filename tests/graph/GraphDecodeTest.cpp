@@ -189,6 +189,14 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
                                   std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0\x3B", 16);
     const std::string gifFrame = "GIF89a" + le16(1) + le16(1) + std::string("\0\0\0", 3) + "\x2C" + le32(0) +
                                  le16(40000) + le16(40000) + std::string("\0\x02\x02\x44\x01\0\x3B", 7);
+    // A small image placed far out on a small screen: the screen it comes back on is huge.
+    const std::string gifFarOut = "GIF89a" + le16(100) + le16(100) + std::string("\0\0\0", 3) + "\x2C" + le16(8000) +
+                                  le16(0) + le16(500) + le16(1) + std::string("\0\x02\x02\x44\x01\0\x3B", 7);
+    std::string pcxCut(128, '\0');
+    pcxCut[0] = 0x0A, pcxCut[1] = 5, pcxCut[2] = 1, pcxCut[3] = 8, pcxCut[65] = 1;
+    pcxCut.replace(8, 4, le16(15) + le16(15));
+    pcxCut.replace(66, 2, le16(16));
+    pcxCut += std::string("\xC5\x01\x07\x07", 4);  // 7 of 256 pixels
     const std::string gifCut = "GIF89a" + le16(1) + le16(1) + std::string("\0\0\0", 3) +
                                std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x05\x44\x01", 14);
     // Found by fuzzing: LZW codes that run ahead of the table corrupt the decoder's heap.
@@ -208,6 +216,8 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
         {"GIF screen 65535 square", gifScreen, IMAGE_GIF, 0, -1, "image too large"},
         {"GIF frame 40000 square", gifFrame, IMAGE_GIF, 0, -1, "image too large"},
         {"GIF cut inside its image", gifCut, IMAGE_GIF, 0, -1, "truncated GIF"},
+        {"GIF image 8000 pixels out", gifFarOut, IMAGE_GIF, 0, -1, "image too large"},
+        {"PCX cut in its rows", pcxCut, IMAGE_PCX, 0, -1, "truncated PCX data"},
         {"GIF with codes past its table", gifBadCodes, IMAGE_GIF, 0, -1, "damaged GIF image data"},
         {"JPG 65535 square", jpgHuge, IMAGE_JPG, 0, -1, "image too large"},
         {"JPG cut before its end", jpgCut, IMAGE_JPG, 0, -1, "truncated JPEG"},
