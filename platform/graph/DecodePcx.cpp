@@ -48,7 +48,47 @@ struct PcxStream {
         }
         return true;
     }
+
+    // The next run of equal bytes, at most `most` long (a literal is a run of 1); 0 when
+    // the data ends.
+    uint32_t Take(uint32_t most, uint8_t& value) {
+        while (!encoded || runLeft == 0) {
+            if (at == end) return 0;
+            const uint8_t b = *at++;
+            if (!encoded || (b & 0xC0) != 0xC0) {
+                value = b;
+                return 1;
+            }
+            if (at == end) return 0;
+            runLeft = b & 0x3F;  // a run of 0 is skipped
+            runByte = *at++;
+        }
+        const uint32_t n = runLeft < most ? runLeft : most;
+        value = runByte;
+        runLeft -= n;
+        return n;
+    }
 };
+
+// 8-bit single-plane images straight from the runs into the output rows: one palette
+// look-up a run, which in drawn art is most of a row.
+template <class P>
+bool PutRuns(PcxStream& stream, ImageSink& sink, uint32_t bytesPerLine) {
+    const uint32_t width = uint32_t(sink.bitplane->width);
+    for (int32_t y = 0; y < sink.bitplane->height; ++y) {
+        P* out = reinterpret_cast<P*>(SinkRow(sink, y));
+        for (uint32_t x = 0; x < bytesPerLine;) {
+            uint8_t value = 0;
+            const uint32_t n = stream.Take(bytesPerLine - x, value);
+            if (n == 0) return false;
+            const uint32_t stop = x + n < width ? x + n : width;
+            const P colour = sizeof(P) == 1 ? P(value) : P(sink.lut[value]);
+            for (uint32_t i = x; i < stop; ++i) out[i] = colour;
+            x += n;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -83,9 +123,16 @@ bool DecodePcx(const uint8_t* d, size_t n, const ImageCheck& check, ImageSink& s
     }
     if (!(indexed ? BeginIndexed(sink, w, h, bgr) : BeginTrueColour(sink, w, h))) return false;
 
+    PcxStream stream{d + 128, d + dataEnd, d[2] == 1};
+    if (bits == 8 && planes == 1) {
+        const bool ok = sink.depth == 0    ? PutRuns<uint8_t>(stream, sink, bytesPerLine)
+                        : sink.depth == 16 ? PutRuns<uint16_t>(stream, sink, bytesPerLine)
+                                           : PutRuns<uint32_t>(stream, sink, bytesPerLine);
+        if (!ok) sink.reason = "truncated PCX data";
+        return ok;
+    }
     const size_t lineBytes = size_t(bytesPerLine) * planes;
     std::vector<uint8_t> line(lineBytes), indices(indexed ? size_t(w) : 0);
-    PcxStream stream{d + 128, d + dataEnd, d[2] == 1};
     for (int32_t y = 0; y < h; ++y) {
         if (!stream.Read(line.data(), lineBytes)) {
             sink.reason = "truncated PCX data";
@@ -105,9 +152,7 @@ bool DecodePcx(const uint8_t* d, size_t n, const ImageCheck& check, ImageSink& s
             continue;
         }
         uint8_t* idx = indices.data();
-        if (bits == 8) {
-            idx = line.data();
-        } else if (bits == 1) {
+        if (bits == 1) {
             // Bit x of each plane, plane p giving bit p of the index; the last byte of a
             // row may hold fewer than eight pixels.
             for (int32_t x = 0; x < w; ++x) {
