@@ -26,7 +26,8 @@ def main(source, target):
     if im.mode == "P":
         indices = bytearray(im.tobytes())
         if frame and "transparency" not in im.info:
-            # Pillow leaves the screen outside the first image at index 0.
+            # Pillow leaves the screen around the first image at index 0; the background
+            # colour's index belongs there.
             width, height = im.size
             x0, y0, x1, y1 = frame
             background = im.info.get("background", 0)
