@@ -42,12 +42,11 @@ void FreeFrameList(FrameFile** list) {
 }
 
 bool LoadElementImage(Engine* e, const ResourceLocation& loc, Bitplane* bp, Sprite* sprite) {
-    if (!GRAPH_LoadBitplane(loc.path, loc.offset, loc.size, bp, loc.imageType)) {
+    if (!GRAPH_LoadDisplayBitplane(loc.path, loc.offset, loc.size, bp, loc.imageType, e->displayMode.depth)) {
         BeginLine(e->log, loc.name);
         Log(e->log, Error, ": failed to load resource.");
         return false;
     }
-    GRAPH_ConvertColorType(bp, e->displayMode.depth);
     GRAPH_StretchBitplane(bp, e->scaleX, e->scaleY, SCALE_ONE);
     if (sprite) {
         GRAPH_NewFrame(sprite, bp, 0, 0);

@@ -19,3 +19,6 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev q
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick netpbm xvfb xauth xdotool x11-utils)
 # The install test on top: the Debian package and the desktop files checked.
 TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils appstream)
+# Image decoders, and the independent readers and real pictures the decoder tests compare against.
+BUILD_PACKAGES+=(libjpeg62-turbo-dev libgif-dev)
+TEST_PACKAGES+=(python3-pil python-matplotlib-data)

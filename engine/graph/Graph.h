@@ -98,6 +98,10 @@ void GRAPH_NewFrame(Sprite* sprite, const Bitplane* bitplane, int32_t, int32_t);
 // archive's image types). Refuses a stretch outside the file, undecodable or truncated
 // data and sides over 8192 pixels with 0; the bitplane then stays empty.
 int32_t GRAPH_LoadBitplane(const char* path, int32_t offset, int32_t size, Bitplane* bitplane, int32_t imageType);
+// The same, converted to the display format of `depth` (16 or 32) on the way: the pixels
+// GRAPH_ConvertColorType would make, without the 8-bit or XRGB image in between.
+int32_t GRAPH_LoadDisplayBitplane(const char* path, int32_t offset, int32_t size, Bitplane* bitplane,
+                                  int32_t imageType, int32_t depth);
 void GRAPH_ConvertColorType(Bitplane* bitplane, int32_t depth);  // to the display format
 // Nearest-neighbour scaling to size x factor / divisor; 8-bit images stay 8-bit.
 void GRAPH_StretchBitplane(Bitplane* bitplane, int32_t factorX, int32_t factorY, int32_t divisor);

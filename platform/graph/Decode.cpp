@@ -1,72 +1,50 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <string>
+#include <memory>
+#include <new>
 #include <vector>
 
-#include "platform/graph/Bitplane.h"
+#include "platform/graph/Decoders.h"
 #include "platform/graph/ImageHeaders.h"
 
 namespace {
 
-const char* const kTypeNames[] = {"BMP", "BMP", "PCX", "GIF", "JPG"};
-
 const char* lastReason = nullptr;
-std::string decoderError;
 
-bool ReadStretch(const char* path, int32_t offset, int32_t size, std::vector<uint8_t>& out) {
+// Images come one after another from the same package, and every system call is dear
+// at start-up: the last file read stays open, and is used again while the path still
+// names that file.
+struct OpenFile {
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+OpenFile lastFile;
+
+int FileNamed(const char* path, const struct stat& st) {
+    if (lastFile.fd >= 0 && lastFile.device == st.st_dev && lastFile.inode == st.st_ino) return lastFile.fd;
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    struct stat opened;
+    if (fd < 0 || fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    if (lastFile.fd >= 0) close(lastFile.fd);
+    lastFile = OpenFile{fd, st.st_dev, st.st_ino};
+    return fd;
+}
+
+// The bytes come uninitialised: every one is read from the file.
+std::unique_ptr<uint8_t[]> ReadStretch(const char* path, int32_t offset, int32_t size) {
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && int64_t(offset) + size <= int64_t(st.st_size);
-    if (ok) {
-        out.resize(size_t(size));
-        ok = pread(fd, out.data(), out.size(), offset) == ssize_t(out.size());
-    }
-    close(fd);
-    return ok;
-}
-
-// Index of pixel x in a row of a 1-, 4- or 8-bit SDL surface.
-uint8_t SurfaceIndex(const SDL_Surface* s, const uint8_t* row, int32_t x) {
-    switch (s->format->format) {
-        case SDL_PIXELFORMAT_INDEX1MSB: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        case SDL_PIXELFORMAT_INDEX1LSB: return (row[x >> 3] >> (x & 7)) & 1;
-        case SDL_PIXELFORMAT_INDEX4MSB: return (x & 1) ? row[x >> 1] & 15 : row[x >> 1] >> 4;
-        case SDL_PIXELFORMAT_INDEX4LSB: return (x & 1) ? row[x >> 1] >> 4 : row[x >> 1] & 15;
-        default: return row[x];
-    }
-}
-
-bool FromIndexed(SDL_Surface* s, Bitplane* bp) {
-    if (!AllocateBitplane(bp, s->w, s->h, 8, true, false)) return false;
-    const SDL_Palette* pal = s->format->palette;
-    for (int i = 0; pal && i < pal->ncolors && i < 256; ++i) {
-        bp->palette[3 * i] = pal->colors[i].b;
-        bp->palette[3 * i + 1] = pal->colors[i].g;
-        bp->palette[3 * i + 2] = pal->colors[i].r;
-    }
-    for (int32_t y = 0; y < s->h; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-        uint8_t* out = bp->pixels + size_t(y) * size_t(bp->pitch);
-        if (s->format->format == SDL_PIXELFORMAT_INDEX8) {
-            std::memcpy(out, row, size_t(s->w));
-            continue;
-        }
-        for (int32_t x = 0; x < s->w; ++x) out[x] = SurfaceIndex(s, row, x);
-    }
-    return true;
-}
-
-bool FromTrueColour(SDL_Surface* s, Bitplane* bp) {
-    // Straight into the bitplane, without an intermediate surface.
-    return AllocateBitplane(bp, s->w, s->h, 32, false, false) &&
-           SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGB888, bp->pixels,
-                             bp->pitch) == 0;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || int64_t(offset) + size > int64_t(st.st_size)) return nullptr;
+    const int fd = FileNamed(path, st);
+    if (fd < 0) return nullptr;
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[size_t(size)]);
+    if (out && pread(fd, out.get(), size_t(size), offset) != ssize_t(size)) out.reset();
+    return out;
 }
 
 int32_t Refuse(const char* reason) {
@@ -74,40 +52,50 @@ int32_t Refuse(const char* reason) {
     return 0;
 }
 
+int32_t Load(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32_t imageType, int32_t depth) {
+    GRAPH_FreeBitplane(bp);
+    if (imageType < 0 || imageType > 4) return Refuse("unknown image type");
+    if (size <= 0 || offset < 0) return Refuse("empty stretch");
+    const std::unique_ptr<uint8_t[]> stretch = path ? ReadStretch(path, offset, size) : nullptr;
+    if (!stretch) return Refuse("stretch outside the file");
+    const uint8_t* data = stretch.get();
+    size_t length = size_t(size);
+    std::vector<uint8_t> bmp;
+    if (imageType == 1) {
+        bmp = DibToBmp(data, length);
+        if (bmp.empty()) return Refuse("not a DIB");
+        data = bmp.data();
+        length = bmp.size();
+    }
+    const ImageCheck check = CheckImageBytes(data, length, imageType == 1 ? 0 : imageType);
+    if (!check.ok) return Refuse(check.reason);
+
+    ImageSink sink{bp, depth, "out of memory", {}};
+    bool ok = false;
+    switch (imageType) {
+        case 2: ok = DecodePcx(data, length, check, sink); break;
+        case 3: ok = DecodeGif(data, length, check, sink); break;
+        case 4: ok = DecodeJpeg(data, length, check, sink); break;
+        default: ok = DecodeBmp(data, length, check, sink); break;
+    }
+    if (ok && (bp->width != check.width || bp->height != check.height)) {
+        ok = false;
+        sink.reason = "decoded size differs from the header";
+    }
+    if (ok) return 1;
+    GRAPH_FreeBitplane(bp);
+    return Refuse(sink.reason);
+}
+
 }  // namespace
 
 const char* GRAPH_LastLoadFailure() { return lastReason; }
 
 int32_t GRAPH_LoadBitplane(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32_t imageType) {
-    GRAPH_FreeBitplane(bp);
-    if (imageType < 0 || imageType > 4) return Refuse("unknown image type");
-    if (size <= 0 || offset < 0) return Refuse("empty stretch");
-    std::vector<uint8_t> bytes;
-    if (!path || !ReadStretch(path, offset, size, bytes)) return Refuse("stretch outside the file");
-    if (imageType == 1) {
-        bytes = DibToBmp(bytes.data(), bytes.size());
-        if (bytes.empty()) return Refuse("not a DIB");
-    }
-    const ImageCheck check = CheckImageBytes(bytes.data(), bytes.size(), imageType == 1 ? 0 : imageType);
-    if (!check.ok) return Refuse(check.reason);
+    return Load(path, offset, size, bp, imageType, 0);
+}
 
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, kTypeNames[imageType]) : nullptr;
-    if (!s) {
-        decoderError = std::string("undecodable: ") + SDL_GetError();
-        return Refuse(decoderError.c_str());
-    }
-    bool ok = s->w == check.width && s->h == check.height;
-    if (!ok) lastReason = "decoded size differs from the header";
-    if (ok && SDL_LockSurface(s) == 0) {
-        ok = SDL_ISPIXELFORMAT_INDEXED(s->format->format) ? FromIndexed(s, bp) : FromTrueColour(s, bp);
-        SDL_UnlockSurface(s);
-        if (!ok) lastReason = "out of memory";
-    } else if (ok) {
-        ok = false;
-        lastReason = "undecodable";
-    }
-    SDL_FreeSurface(s);
-    if (!ok) GRAPH_FreeBitplane(bp);
-    return ok ? 1 : 0;
+int32_t GRAPH_LoadDisplayBitplane(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32_t imageType,
+                                  int32_t depth) {
+    return Load(path, offset, size, bp, imageType, depth == 16 || depth == 32 ? depth : 0);
 }

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <algorithm>
 #include <new>
 
@@ -82,7 +84,20 @@ void GRAPH_ReleaseDisplayModes() {
     Graph().modes.shrink_to_fit();
 }
 
+namespace {
+
+// The device goes down and up again with the window, freeing every image and loading
+// it again. Keeping the freed pages in the process spares the start that follows from
+// faulting them all in anew.
+void KeepFreedPages() {
+    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) != 0 && mallopt(M_TRIM_THRESHOLD, 256 << 20) != 0;
+    (void)kept;
+}
+
+}  // namespace
+
 int32_t GRAPH_Init(WindowHandle window, const DisplayMode* mode) {
+    KeepFreedPages();
     GraphState& g = Graph();
     if (g.up) GRAPH_Free();
     if (!mode || mode->width <= 0 || mode->height <= 0 || mode->width > kMaxSide || mode->height > kMaxSide ||

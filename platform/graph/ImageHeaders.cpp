@@ -1,5 +1,6 @@
 #include "platform/graph/ImageHeaders.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -60,10 +61,10 @@ ImageCheck CheckPcx(const uint8_t* d, size_t n) {
 
 // Runs the first image's LZW codes without producing pixels: every code must name an
 // entry the table already has (or the one being built), and the minimum code size must
-// leave room for 12-bit codes. The decoder we hand the bytes to corrupts its heap on
-// streams that break these rules.
+// name pixels of at most 8 bits, as palette indices are. Decoders have corrupted their
+// heap on streams that break these rules.
 bool LzwIsSound(const uint8_t* d, size_t n, size_t at, uint32_t minCodeSize) {
-    if (minCodeSize < 2 || minCodeSize > 11) return false;
+    if (minCodeSize < 2 || minCodeSize > 8) return false;
     const uint32_t clear = 1u << minCodeSize, end = clear + 1;
     uint32_t size = minCodeSize + 1, next = clear + 2, previous = 0x10000;
     uint32_t bits = 0, bitCount = 0;
@@ -102,7 +103,7 @@ bool LzwIsSound(const uint8_t* d, size_t n, size_t at, uint32_t minCodeSize) {
     }
 }
 
-// Walks a GIF's blocks up to the end of its first image, whose size the decoder uses.
+// Walks a GIF's blocks up to the end of its first image, which sizes what the decoder returns.
 ImageCheck CheckGif(const uint8_t* d, size_t n) {
     if (n < 13 || (std::memcmp(d, "GIF87a", 6) != 0 && std::memcmp(d, "GIF89a", 6) != 0))
         return Refuse("not a GIF file");
@@ -124,6 +125,7 @@ ImageCheck CheckGif(const uint8_t* d, size_t n) {
             if (++at > n || !skipSubBlocks()) break;
         } else if (block == 0x2C) {
             if (at + 9 > n) break;
+            const uint8_t* frameAt = d + at;
             const ImageCheck frame = Sides(LE16(d + at + 4), LE16(d + at + 6));
             if (!frame.ok) return frame;
             const uint8_t flags = d[at + 8];
@@ -134,7 +136,9 @@ ImageCheck CheckGif(const uint8_t* d, size_t n) {
             const size_t data = at;
             if (!skipSubBlocks()) break;
             if (!LzwIsSound(d, n, data, minCodeSize)) return Refuse("damaged GIF image data");
-            return frame;
+            // The image comes back on its logical screen, grown where the image reaches past it.
+            return Sides(std::max<int64_t>(LE16(d + 6), int64_t(LE16(frameAt)) + frame.width),
+                         std::max<int64_t>(LE16(d + 8), int64_t(LE16(frameAt + 2)) + frame.height));
         } else {
             return Refuse(block == 0x3B ? "GIF without an image" : "damaged GIF block");
         }
@@ -171,8 +175,9 @@ ImageCheck CheckJpg(const uint8_t* d, size_t n) {
         }
         if (marker == 0xDA) {
             if (!frame.ok) return frame;
-            for (size_t i = at + 2 + len; i + 1 < n; ++i)
-                if (d[i] == 0xFF && d[i + 1] == 0xD9) return frame;
+            // Any end marker past the scan's header will do, so look from the end.
+            for (size_t i = n - 1; i > at + 2 + len; --i)
+                if (d[i] == 0xD9 && d[i - 1] == 0xFF) return frame;
             return Refuse("truncated JPEG: no end marker");
         }
         at += 2 + len;

@@ -149,21 +149,29 @@ void GRAPH_CreatePitchTable(GraphFont* font, int32_t extra) {
     const size_t runBytes = sizeof(GlyphRuns) + (withRuns ? (256 * size_t(g.cellH) + 1) * 4 + 2 * size_t(runCount) : 0);
     int32_t* table = static_cast<int32_t*>(std::malloc(kPitchBytes + runBytes));
     if (!table) return;
-    for (int32_t code = 0; code < 256; ++code) {
-        const int32_t gx0 = (code % 16) * g.cellW, gy0 = (code / 16) * g.cellH;
-        int32_t rightmost = -1;
-        for (int32_t col = g.cellW - 1; col >= 0 && rightmost < 0; --col)
-            for (int32_t row = 0; row < g.cellH; ++row)
-                if (!g.IsKey(gx0 + col, gy0 + row)) {
-                    rightmost = col;
-                    break;
-                }
-        table[code] = rightmost < 0 ? g.cellW / 2 : rightmost + 1 + extra;
-    }
     font->pitchTable = table;
     GlyphRuns* runs = RunsOf(font);
     *runs = GlyphRuns{withRuns ? g.bp->pixels : nullptr, font->keyColor, g.cellW, g.cellH, runCount};
     if (withRuns) MeasureRuns(g, RowStarts(runs), RunBytes(runs));
+    for (int32_t code = 0; code < 256; ++code) {
+        // Columns up to the rightmost non-key pixel: where the runs end, when there are runs.
+        int32_t columns = 0;
+        if (withRuns) {
+            const uint32_t* rowStart = RowStarts(runs) + size_t(code) * size_t(g.cellH);
+            const uint8_t* bytes = RunBytes(runs);
+            for (uint32_t i = rowStart[0]; i < rowStart[g.cellH]; ++i)
+                columns = std::max<int32_t>(columns, bytes[2 * i] + bytes[2 * i + 1]);
+        } else {
+            const int32_t gx0 = (code % 16) * g.cellW, gy0 = (code / 16) * g.cellH;
+            for (int32_t col = g.cellW - 1; col >= 0 && columns == 0; --col)
+                for (int32_t row = 0; row < g.cellH; ++row)
+                    if (!g.IsKey(gx0 + col, gy0 + row)) {
+                        columns = col + 1;
+                        break;
+                    }
+        }
+        table[code] = columns == 0 ? g.cellW / 2 : columns + extra;
+    }
 }
 
 void GRAPH_FreePitchTable(GraphFont* font) {

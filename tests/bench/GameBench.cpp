@@ -168,8 +168,20 @@ void BM_PeakMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StartDevices)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeSameImagesWithSdlImage)->Unit(benchmark::kMillisecond);
+// One start per repetition: the first repetition in the process is the cold start a
+// player sees, the fastest the warm one. Compare each with the same figure of the
+// decoding alone.
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+BENCHMARK(BM_StartDevices)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ComputeStatistics("fastest", Fastest)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeSameImagesWithSdlImage)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ComputeStatistics("fastest", Fastest)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeFrame)
     ->ArgsProduct({{640}, {16, 32}, {ID_OFFICE, ID_SFO}})
     ->Args({1280, 32, ID_OFFICE})

@@ -1,9 +1,12 @@
 // Arbitrary bytes as an image of each type, through everything a loader does with
-// it: decode, convert to the display, stretch, blit, and draw as a keyed sprite.
+// it: decode, convert to the display (both ways, which must agree), stretch, blit, and
+// draw as a keyed sprite.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/graph/Graph.h"
@@ -24,9 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SpriteSet set;
     GRAPH_InitSpriteHandler(&set);
     GRAPH_SetSprites(&set);
-    Bitplane bp{};
-    if (GRAPH_LoadBitplane(path.c_str(), 0, int32_t(size), &bp, type)) {
+    Bitplane bp{}, direct{};
+    const int32_t loaded = GRAPH_LoadBitplane(path.c_str(), 0, int32_t(size), &bp, type);
+    // Loading straight into the display format must give the pixels of load-then-convert.
+    if (GRAPH_LoadDisplayBitplane(path.c_str(), 0, int32_t(size), &direct, type, depth) != loaded) std::abort();
+    if (loaded) {
         GRAPH_ConvertColorType(&bp, depth);
+        if (direct.pitch != bp.pitch || direct.height != bp.height ||
+            std::memcmp(direct.pixels, bp.pixels, size_t(bp.pitch) * size_t(bp.height)) != 0)
+            std::abort();
         GRAPH_StretchBitplane(&bp, factor, factor, 307200);
         GRAPH_BltBitplane(&bp, -3, -2);
         Sprite* s = GRAPH_CreateSprite();
@@ -39,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GRAPH_Update();
     }
     GRAPH_FreeBitplane(&bp);
+    GRAPH_FreeBitplane(&direct);
     GRAPH_FreeSprites();
     GRAPH_Free();
     return 0;

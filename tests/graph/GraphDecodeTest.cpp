@@ -135,12 +135,10 @@ TEST(Decode, RealWorldCorpusDecodesOrIsRefusedForANamedReason) {
         {"bmp/q/rgba32.bmp", "Unknown pixel format"},
         {"bmp/q/rgba32h56.bmp", "Unknown pixel format"},
         {"decompression_bomb.gif", "image too large"},
-        {"junk_jpeg_header.jpg", "Unsupported image format"},
+        {"issue_2811.gif", "damaged GIF image data"},  // a 11-bit minimum code size
         {"l2rgb_read.bmp", "image too large"},
         {"mmap_error.bmp", "color out of the palette"},
         {"ossfuzz-4836216264589312.pcx", "not a PCX file"},
-        {"photoshop-200dpi-broken.jpg", "Unsupported image format"},
-        {"truncated_app14.jpg", "Unsupported image format"},
         {"truncated_jpeg.jpg", "truncated JPEG"},
         {"ultrahdr.jpg", "truncated JPEG"},
         {"zero_width.gif", "empty image"},
@@ -191,6 +189,14 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
                                   std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0\x3B", 16);
     const std::string gifFrame = "GIF89a" + le16(1) + le16(1) + std::string("\0\0\0", 3) + "\x2C" + le32(0) +
                                  le16(40000) + le16(40000) + std::string("\0\x02\x02\x44\x01\0\x3B", 7);
+    // A small image placed far out on a small screen: the screen it comes back on is huge.
+    const std::string gifFarOut = "GIF89a" + le16(100) + le16(100) + std::string("\0\0\0", 3) + "\x2C" + le16(8000) +
+                                  le16(0) + le16(500) + le16(1) + std::string("\0\x02\x02\x44\x01\0\x3B", 7);
+    std::string pcxCut(128, '\0');
+    pcxCut[0] = 0x0A, pcxCut[1] = 5, pcxCut[2] = 1, pcxCut[3] = 8, pcxCut[65] = 1;
+    pcxCut.replace(8, 4, le16(15) + le16(15));
+    pcxCut.replace(66, 2, le16(16));
+    pcxCut += std::string("\xC5\x01\x07\x07", 4);  // 7 of 256 pixels
     const std::string gifCut = "GIF89a" + le16(1) + le16(1) + std::string("\0\0\0", 3) +
                                std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x05\x44\x01", 14);
     // Found by fuzzing: LZW codes that run ahead of the table corrupt the decoder's heap.
@@ -210,6 +216,8 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
         {"GIF screen 65535 square", gifScreen, IMAGE_GIF, 0, -1, "image too large"},
         {"GIF frame 40000 square", gifFrame, IMAGE_GIF, 0, -1, "image too large"},
         {"GIF cut inside its image", gifCut, IMAGE_GIF, 0, -1, "truncated GIF"},
+        {"GIF image 8000 pixels out", gifFarOut, IMAGE_GIF, 0, -1, "image too large"},
+        {"PCX cut in its rows", pcxCut, IMAGE_PCX, 0, -1, "truncated PCX data"},
         {"GIF with codes past its table", gifBadCodes, IMAGE_GIF, 0, -1, "damaged GIF image data"},
         {"JPG 65535 square", jpgHuge, IMAGE_JPG, 0, -1, "image too large"},
         {"JPG cut before its end", jpgCut, IMAGE_JPG, 0, -1, "truncated JPEG"},
@@ -241,4 +249,41 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
     fs::create_directory("dir.gif");
     EXPECT_EQ(GRAPH_LoadBitplane("dir.gif", 0, 10, &bp, IMAGE_GIF), 0);
     EXPECT_EQ(GRAPH_LoadBitplane(nullptr, 0, 10, &bp, IMAGE_GIF), 0);
+}
+
+TEST(Decode, LoadingForTheDisplayGivesThePixelsOfLoadingThenConverting) {
+    std::vector<fs::path> files;
+    for (const fs::path& root : {fs::path(SHARED_IMAGES_DIR), fs::path(GAME_ART_DIR)}) {
+        if (!fs::is_directory(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file() && ImageTypeOfName(entry.path().c_str()) != IMAGE_NONE)
+                files.push_back(entry.path());
+    }
+    if (files.empty()) GTEST_SKIP() << "no images at " << SHARED_IMAGES_DIR;
+    int32_t compared = 0;
+    for (const fs::path& file : files) {
+        const int32_t type = ImageTypeOfName(file.c_str()), size = int32_t(fs::file_size(file));
+        for (int32_t depth : {16, 32}) {
+            SCOPED_TRACE(file.string() + " at " + std::to_string(depth));
+            Bitplane converted{}, direct{};
+            const int32_t loaded = GRAPH_LoadBitplane(file.c_str(), 0, size, &converted, type);
+            const std::string refusal = loaded ? "" : GRAPH_LastLoadFailure();
+            ASSERT_EQ(GRAPH_LoadDisplayBitplane(file.c_str(), 0, size, &direct, type, depth), loaded);
+            if (!loaded) {
+                EXPECT_EQ(GRAPH_LastLoadFailure(), refusal);
+                continue;
+            }
+            GRAPH_ConvertColorType(&converted, depth);
+            ASSERT_EQ(direct.bitsPerPixel, depth);
+            ASSERT_EQ(direct.width, converted.width);
+            ASSERT_EQ(direct.height, converted.height);
+            ASSERT_EQ(direct.pitch, converted.pitch);
+            EXPECT_EQ(direct.palette, nullptr);
+            EXPECT_EQ(std::memcmp(direct.pixels, converted.pixels, size_t(direct.pitch) * size_t(direct.height)), 0);
+            GRAPH_FreeBitplane(&converted);
+            GRAPH_FreeBitplane(&direct);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 200);
 }
