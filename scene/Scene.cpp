@@ -80,7 +80,7 @@ void ActivateScene(Scene* s) {
     if (e->activeScene && !e->activeScene->deactivating) return;
     LogNamed(e, "Activating scene: ", s->name);
     e->activeScene = s;
-    if (!s->imagesLoaded) LoadSceneImages(s);
+    if (!s->imagesLoaded && e->devicesUp) LoadSceneImages(s);
     SceneSoundHook(s);
     const int32_t id = s->id;
     HitTestSceneObjects(s, 0);

@@ -17,6 +17,7 @@ const char* const kTypeNames[] = {"BMP", "BMP", "PCX", "GIF", "JPG"};
 
 const char* lastReason = nullptr;
 std::string decoderError;
+int32_t decodedCount = 0;
 
 bool ReadStretch(const char* path, int32_t offset, int32_t size, std::vector<uint8_t>& out) {
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -78,6 +79,8 @@ int32_t Refuse(const char* reason) {
 
 const char* GRAPH_LastLoadFailure() { return lastReason; }
 
+int32_t GRAPH_DecodedImageCount() { return decodedCount; }
+
 int32_t GRAPH_LoadBitplane(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32_t imageType) {
     GRAPH_FreeBitplane(bp);
     if (imageType < 0 || imageType > 4) return Refuse("unknown image type");
@@ -109,5 +112,6 @@ int32_t GRAPH_LoadBitplane(const char* path, int32_t offset, int32_t size, Bitpl
     }
     SDL_FreeSurface(s);
     if (!ok) GRAPH_FreeBitplane(bp);
+    if (ok) ++decodedCount;
     return ok ? 1 : 0;
 }
