@@ -115,7 +115,7 @@ Archive* CreateArchive(int32_t mode, const char* address) {
     Archive* archive = new (std::nothrow) Archive{};
     if (!archive) return nullptr;
     archive->mode = mode;
-    CopyText(archive->address, address, 127);
+    CopyText(archive->address, address ? address : "", 127);
     if (!archive->address[0]) return archive;
     if (mode == ARCHIVE_DIRECTORY) {
         const size_t n = std::strlen(archive->address);
@@ -131,16 +131,32 @@ Archive* CreateArchive(int32_t mode, const char* address) {
 
 void DestroyArchive(Archive* archive) {
     if (archive) {
-        for (PackageEntry* e = archive->entries; e;) {
-            PackageEntry* next = e->next;
-            delete[] e->name;
-            delete e;
-            e = next;
+        for (PackageEntry* list : {archive->entries, archive->retiredEntries}) {
+            for (PackageEntry* e = list; e;) {
+                PackageEntry* next = e->next;
+                delete[] e->name;
+                delete e;
+                e = next;
+            }
         }
         delete archive;
     }
     missingNames.clear();
     missingCount = 0;
+}
+
+void TakeOverNames(Archive* archive, Archive* old) {
+    if (!archive) return;
+    PackageEntry** tail = &archive->retiredEntries;
+    if (old) {
+        for (PackageEntry** from : {&old->entries, &old->retiredEntries}) {
+            while (*tail) tail = &(*tail)->next;
+            *tail = *from;
+            *from = nullptr;
+        }
+        archive->retiredNames.splice_after(archive->retiredNames.before_begin(), old->retiredNames);
+    }
+    archive->retiredNames.splice_after(archive->retiredNames.before_begin(), missingNames);
 }
 
 void OpenResource(const Archive* archive, const char* name, ResourceLocation* location) {

@@ -3,6 +3,8 @@
 // to the graphics library, which reads and decodes that stretch of that file.
 #pragma once
 #include <cstdint>
+#include <forward_list>
+#include <string>
 
 // Decided by the last four characters of a name after upper-casing.
 enum ImageType : int32_t {
@@ -48,6 +50,10 @@ struct Archive {
     PackageEntry* entries; // front = the directory's last entry, so later duplicates win
     int32_t mode;
     char address[128];
+    // Entries and kept missing names of the archives this one replaced, which locations
+    // filled before the replacement still point into; freed with this archive.
+    PackageEntry* retiredEntries;
+    std::forward_list<std::string> retiredNames;
 };
 
 // Upper-cases one byte by the archive's rule: 97..202 are lowered by 32, all else stays.
@@ -61,12 +67,18 @@ void UpperCaseName(char* name);
 int32_t ImageTypeOfName(const char* name);
 
 // Reads a package's directory (nonzero mode) or records the base directory (mode 0).
+// A null address counts as empty.
 // A missing, unreadable or foreign package gives an archive without entries; a damaged
 // one keeps every entry that lies wholly inside the file. Null only when out of memory.
 Archive* CreateArchive(int32_t mode, const char* address);
 
 // Frees every entry and empties missingNames, so names handed out die here.
 void DestroyArchive(Archive* archive);
+
+// Before `old` is destroyed in favour of `archive`: every name handed out so far (by
+// `old`, by the archives it replaced, and for failed lookups) moves to `archive` and
+// stays valid until `archive` is destroyed.
+void TakeOverNames(Archive* archive, Archive* old);
 
 // Fills the location for `name`. Not found leaves found 0, IMAGE_NONE, and a name
 // that stays valid until the archive is destroyed.

@@ -8,10 +8,13 @@
 
 namespace {
 
+// A fade's first frame may run a tick whose frame handler asks for a fade again; that
+// one would nest without end, so it is refused while the first runs.
+bool fadeRunning = false;
+
 // Blocks for `ms`, projecting the composed picture at rising or falling levels. The
 // last level (255 in, 0 out) is left to the next regular frame.
-int32_t Fade(Engine* e, int32_t ms, bool in) {
-    if (!e->fadingEnabled) return 1;
+int32_t RunFade(Engine* e, int32_t ms, bool in) {
     ComposeFrame(e, 0);
     Logf(e->log, Info, in ? "Fading in at %d msec." : "Fading out at %d msec.", ms);
     if (!GRAPH_PrepareProjection()) return 0;
@@ -28,6 +31,18 @@ int32_t Fade(Engine* e, int32_t ms, bool in) {
         }
     }
     return 1;
+}
+
+int32_t Fade(Engine* e, int32_t ms, bool in) {
+    if (!e->fadingEnabled) return 1;
+    if (fadeRunning) {
+        Logf(e->log, Warning, "Fade of %d msec. refused: another fade is running.", ms);
+        return 0;
+    }
+    fadeRunning = true;
+    const int32_t result = RunFade(e, ms, in);
+    fadeRunning = false;
+    return result;
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 int32_t SendNotification(Engine* e, int32_t id, int32_t code, int32_t p1, int32_t p2) {
     if (e->activeScene) CallSceneHandler(e->activeScene, id, code, p1, p2);
-    if (!e->gameCallback) return 1;
-    return e->gameCallback(e, id, code, p1, p2);
+    return NotifyGameHandler(e, id, code, p1, p2);
+}
+
+int32_t NotifyGameHandler(Engine* e, int32_t id, int32_t code, int32_t p1, int32_t p2) {
+    return e->gameCallback ? e->gameCallback(e, id, code, p1, p2) : 1;
 }

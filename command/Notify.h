@@ -49,3 +49,7 @@ enum : int32_t {
 };
 
 int32_t SendNotification(Engine* engine, int32_t id, int32_t code, int32_t p1, int32_t p2);
+
+// The game's handler alone, whichever scene is active by now: for what a scene says
+// after it stopped being active.
+int32_t NotifyGameHandler(Engine* engine, int32_t id, int32_t code, int32_t p1, int32_t p2);

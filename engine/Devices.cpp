@@ -59,8 +59,8 @@ void StartDevices(Engine* e) {
     }
     Log(e->log, Info, "success.");
     WIN_SetCursor(nullptr);
-    e->scaleX = Div32(Mul32(e->displayMode.width, SCALE_ONE), e->virtualWidth);
-    e->scaleY = Div32(Mul32(e->displayMode.height, SCALE_ONE), e->virtualHeight);
+    e->scaleX = MulDiv32(e->displayMode.width, SCALE_ONE, e->virtualWidth);
+    e->scaleY = MulDiv32(e->displayMode.height, SCALE_ONE, e->virtualHeight);
     StartSound(e);
     GRAPH_InitSpriteHandler(&e->mainSprites);
     GRAPH_InitSpriteHandler(&e->overlaySprites);

@@ -139,8 +139,19 @@ void SetDebugMode(Engine* e, int32_t mode) {
 
 void InitArchive(Engine* e, int32_t mode, const char* address) {
     if (e->running) return;
+    if (!address) {
+        Log(e->log, Error, "Initializing archive system failed: no address given.");
+        return;
+    }
+    Archive* archive = CreateArchive(mode, address);
+    if (!archive) {
+        Log(e->log, Error, "Initializing archive system failed: out of memory.");
+        return;
+    }
+    // Elements made before keep their locations, and the names those point to.
+    TakeOverNames(archive, e->archive);
     DestroyArchive(e->archive);
-    e->archive = CreateArchive(mode, address);
+    e->archive = archive;
     Logf(e->log, Info,
          mode == 1 ? "Initializing archive system with file \"%s\" as default reading address."
                    : "Initializing archive system with path \"%s\" as default reading address.",

@@ -41,7 +41,7 @@ void CreateButton(Engine* e, const ButtonSetup* setup) {
     OpenResource(e->archive, setup->highlightedImage ? setup->highlightedImage : "", &b->images[2]);
     b->shown = setup->shown;
     Log(e->log, Info, "");
-    LoadButtonImages(e, b);
+    if (e->devicesUp) LoadButtonImages(e, b);
     Log(e->log, Info, "...button set up.");
 }
 

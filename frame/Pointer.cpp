@@ -47,7 +47,7 @@ void CreateMousePointer(Engine* e, const PointerSetup* setup) {
     p->frame = setup->firstFrame;
     e->mousePointer = p;
     BuildFrameList(e, setup->frameFiles, &p->frames);
-    LoadPointerImages(e);
+    if (e->devicesUp) LoadPointerImages(e);
     Log(e->log, Info, "...mouse pointer set up.");
 }
 

@@ -63,16 +63,24 @@ int32_t ActiveSceneId(const Engine* e) { return e->activeScene ? e->activeScene-
 
 void ActivateScene(Scene* s) {
     Engine* e = s->engine;
+    // Asked from inside its own deactivation: that finishes first, then activates it.
+    if (s->deactivating) {
+        s->activateAfterDeactivation = 1;
+        return;
+    }
     // A deactivation handler may itself activate a scene; each is deactivated in turn.
     for (int32_t guard = 0; e->activeScene && guard < 8; ++guard) {
         Scene* previous = e->activeScene;
+        // Asked from inside the active scene's deactivation: this scene takes over.
+        if (previous->deactivating) break;
         DeactivateScene(previous);
-        if (!SceneAlive(e, s)) return;
-        if (e->activeScene == previous) break;
+        if (!SceneAlive(e, s) || e->activeScene == s) return;
     }
+    // Handlers that kept activating scenes of their own have the last word.
+    if (e->activeScene && !e->activeScene->deactivating) return;
     LogNamed(e, "Activating scene: ", s->name);
     e->activeScene = s;
-    if (!s->imagesLoaded) LoadSceneImages(s);
+    if (!s->imagesLoaded && e->devicesUp) LoadSceneImages(s);
     SceneSoundHook(s);
     const int32_t id = s->id;
     HitTestSceneObjects(s, 0);
@@ -87,14 +95,20 @@ void DeactivateScene(Scene* s) {
     const int32_t id = s->id;
     LogNamed(e, "Deactivating scene: ", s->name);
     SendNotification(e, id, NOTIFY_DEACTIVATE, 0, 0);
-    if (SceneAlive(e, s)) {
+    const bool alive = SceneAlive(e, s);
+    if (alive) {
         s->deactivating = 0;
         if (e->activeScene == s) e->activeScene = nullptr;
         if (s->imagesLoaded) FreeSceneImages(s);
         SceneSoundHook(s);
     }
-    SendNotification(e, id, NOTIFY_OBJECT_HOVER, 0, 0);
+    // The scene is no longer active, even if a handler has activated another meanwhile.
+    NotifyGameHandler(e, id, NOTIFY_OBJECT_HOVER, 0, 0);
     Log(e->log, Info, "...scene deactivated.");
+    if (alive && SceneAlive(e, s) && s->activateAfterDeactivation) {
+        s->activateAfterDeactivation = 0;
+        ActivateScene(s);
+    }
 }
 
 void FreeScene(Scene* s) {

@@ -41,6 +41,7 @@ struct Scene {
     int32_t imagesLoaded;
     int32_t objectCommandFound;
     int32_t deactivating;  // guards against a handler freeing the scene mid-deactivation
+    int32_t activateAfterDeactivation;  // asked for by a handler during its own deactivation
 };
 
 // Inserts a new scene at the head of the list; nothing without a setup record.

@@ -83,6 +83,22 @@ bool NameThings(CommandLine* l, Composition& c, Find find) {
     return false;
 }
 
+// The sentences whose completion handlers are running, innermost first. A handler
+// that answers its sentence with a command keeping that sentence complete (setting the
+// hover, say) would otherwise hear it again, without end.
+struct RaisedSentence {
+    int32_t verb, first, second;
+    bool dropLogged;
+    RaisedSentence* outer;
+};
+RaisedSentence* raising = nullptr;
+
+RaisedSentence* BeingRaised(int32_t verb, int32_t first, int32_t second) {
+    for (RaisedSentence* r = raising; r; r = r->outer)
+        if (r->verb == verb && r->first == first && r->second == second) return r;
+    return nullptr;
+}
+
 // Parts are joined with one space; an empty part adds nothing, not even its space.
 void Append(std::string& text, const char* part) {
     if (!part || !*part) return;
@@ -169,7 +185,18 @@ int32_t SetSentencePart(Engine* e, int32_t selector, int32_t value) {
         // Read after composing, which may have moved the objects; the record is not
         // touched after raising, since the handler may replace or free it.
         const int32_t verb = l->verb, code = l->code, first = l->firstObject, second = l->secondObject;
+        if (RaisedSentence* same = BeingRaised(verb, first, second)) {
+            if (!same->dropLogged)
+                Logf(e->log, Warning,
+                     "Sentence (verb %d, objects %d and %d) completed again inside its own handler: not raised.",
+                     verb, first, second);
+            same->dropLogged = true;
+            return 1;
+        }
+        RaisedSentence current{verb, first, second, false, raising};
+        raising = &current;
         SendNotification(e, verb, code, first, second);
+        raising = current.outer;
     }
     return 1;
 }

@@ -65,7 +65,7 @@ void SetupCommandMenu(Engine* e, const CommandMenuSetup* setup) {
         if (m->verbs[i]) FillVerb(e, m, m->verbs[i], setup->verbs[i]);
     }
     e->commandMenu = m;
-    LoadCommandMenuGraphics(e);
+    if (e->devicesUp) LoadCommandMenuGraphics(e);
     Log(e->log, Info, "...command menu set up.");
 }
 

@@ -33,7 +33,7 @@ void CreateIcon(Engine* e, const IconSetup* setup) {
     icon->id = setup->id;
     icon->frameCount = BuildFrameList(e, setup->frameFiles, &icon->frames);
     Log(e->log, Info, "");
-    LoadIconGraphics(e, icon);
+    if (e->devicesUp) LoadIconGraphics(e, icon);
     Log(e->log, Info, "...icon created.");
 }
 

@@ -70,7 +70,7 @@ void SetupInventory(Engine* e, const InventorySetup* setup) {
     inv->cellHeight = setup->cellHeight;
     e->inventory = inv;
     Log(e->log, Info, "");
-    LoadInventoryGraphics(e);
+    if (e->devicesUp) LoadInventoryGraphics(e);
     Log(e->log, Info, "...inventory set up.");
 }
 

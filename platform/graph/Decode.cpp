@@ -12,6 +12,7 @@
 namespace {
 
 const char* lastReason = nullptr;
+int32_t decodedCount = 0;
 
 // Images come one after another from the same package, and every system call is dear
 // at start-up: the last file read stays open, and is used again while the path still
@@ -82,7 +83,10 @@ int32_t Load(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32
         ok = false;
         sink.reason = "decoded size differs from the header";
     }
-    if (ok) return 1;
+    if (ok) {
+        ++decodedCount;
+        return 1;
+    }
     GRAPH_FreeBitplane(bp);
     return Refuse(sink.reason);
 }
@@ -90,6 +94,8 @@ int32_t Load(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32
 }  // namespace
 
 const char* GRAPH_LastLoadFailure() { return lastReason; }
+
+int32_t GRAPH_DecodedImageCount() { return decodedCount; }
 
 int32_t GRAPH_LoadBitplane(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32_t imageType) {
     return Load(path, offset, size, bp, imageType, 0);

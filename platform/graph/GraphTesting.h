@@ -34,6 +34,9 @@ bool GRAPH_SaveBackBufferPng(const char* path);
 // Why the last GRAPH_LoadBitplane that answered 0 refused its input.
 const char* GRAPH_LastLoadFailure();
 
+// How many images have been decoded since the program started, by either load.
+int32_t GRAPH_DecodedImageCount();
+
 // A sprite's frame image, for tools that redraw the same scene another way; null when
 // the sprite has no such frame.
 const Bitplane* GRAPH_SpriteFrame(const Sprite* sprite, int32_t frame);

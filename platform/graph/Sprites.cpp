@@ -10,7 +10,8 @@
 
 // A frame keeps, per row, the runs of pixels that are not the key, and those pixels
 // packed one after another, so drawing a keyed sprite is a few short copies from one
-// compact buffer. The runs are rebuilt when the key or the display depth changes.
+// compact buffer. The runs are built when the frame is added, so that drawing allocates
+// nothing; they are rebuilt only if the key or the display depth changes afterwards.
 struct SpriteFrame {
     Bitplane image{};
     bool runsBuilt = false;
@@ -23,6 +24,11 @@ struct SpriteFrame {
 };
 
 namespace {
+
+// The draw order of one set, kept with room for every live sprite so that drawing
+// never has to grow it.
+std::vector<Sprite*> drawOrder;
+size_t liveSprites = 0;
 
 void BuildRuns(SpriteFrame& f, uint32_t key, int32_t depth) {
     const Bitplane* bp = &f.image;
@@ -135,6 +141,17 @@ void DestroySprite(Sprite* s) {
     for (int32_t i = 0; i < s->frameCount; ++i) GRAPH_FreeBitplane(&s->frames[i].image);
     delete[] s->frames;
     delete s;
+    --liveSprites;
+}
+
+bool RoomToDraw(size_t sprites) {
+    if (drawOrder.capacity() >= sprites) return true;
+    try {
+        drawOrder.reserve(std::max(sprites, 2 * drawOrder.capacity()));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -146,8 +163,10 @@ void GRAPH_SetSprites(SpriteSet* set) { Graph().sprites = set; }
 Sprite* GRAPH_CreateSprite() {
     SpriteSet* set = Graph().sprites;
     if (!set) return nullptr;
+    if (!RoomToDraw(liveSprites + 1)) return nullptr;
     Sprite* s = new (std::nothrow) Sprite{};
     if (!s) return nullptr;
+    ++liveSprites;
     s->set = set;
     if (set->last)
         set->last->next = s;
@@ -168,6 +187,11 @@ void GRAPH_NewFrame(Sprite* sprite, const Bitplane* bp, int32_t, int32_t) {
     }
     std::memcpy(added.image.pixels, bp->pixels, size_t(bp->pitch) * size_t(bp->height));
     if (bp->palette) std::memcpy(added.image.palette, bp->palette, 256 * 3);
+    try {
+        BuildRuns(added, sprite->colorKey, Graph().mode.depth);
+    } catch (const std::bad_alloc&) {
+        added.runsBuilt = false;  // built when first drawn instead
+    }
     for (int32_t i = 0; i < sprite->frameCount; ++i) frames[i] = std::move(sprite->frames[i]);
     delete[] sprite->frames;
     sprite->frames = frames;
@@ -178,7 +202,7 @@ void GRAPH_DrawSprites() {
     SpriteSet* set = Graph().sprites;
     if (!set || !Graph().up) return;
     // Insertion sort: stable, allocation-free, and the list is nearly in depth order.
-    static std::vector<Sprite*> order;
+    std::vector<Sprite*>& order = drawOrder;
     order.clear();
     for (Sprite* s = set->first; s; s = s->next) {
         if (!s->visible || s->frame < 0 || s->frame >= s->frameCount) continue;

@@ -151,3 +151,47 @@ TEST_F(CommandTest, NoElementsAnswerZero) {
     Start();
     for (int32_t command = 1; command <= 17; ++command) EXPECT_EQ(Command(5, command, 1, 1), 0) << command;
 }
+
+TEST_F(CommandTest, AFadeFromAFrameHandlerCompletesAndIsNotStartedAgainFromInside) {
+    std::vector<uint32_t> levels;
+    shownLevels = &levels;
+    GRAPH_SetPresenter(&kRecorder);
+    WriteSolidBmp("white.bmp", 640, 480, 0xFFFFFF);
+    Start(640, 480, 32);
+    SceneSetup scene{1, 0, "s", "white.bmp", 0, 0, 640, 480, 0, 0, nullptr};
+    CreateScene(e, &scene);
+    ActivateScene(FindScene(e, 1));
+    // A careless frame handler: every tick fades out and in again. The fade in's first
+    // frame comes 200 ms later and ticks, which re-enters the handler.
+    int32_t depth = 0, entries = 0;
+    std::vector<int32_t> results;
+    onGame = [&](int32_t, int32_t code, int32_t, int32_t) {
+        if (code != NOTIFY_FRAME) return 1;
+        ++entries;
+        ++depth;
+        results.push_back(Command(-1, CMD_FADE_OUT, 200) + 10 * depth);
+        results.push_back(Command(-1, CMD_FADE_IN, 200) + 10 * depth);
+        --depth;
+        return 1;
+    };
+    const size_t before = LogLines().size();
+    Frame(48);
+    onGame = nullptr;
+    EXPECT_EQ(entries, 2);
+    // The outer fades ran (1); the ones asked for from inside were refused (0).
+    EXPECT_EQ(results, (std::vector<int32_t>{11, 20, 20, 11}));
+    EXPECT_EQ(levels, (std::vector<uint32_t>{255, 127, 0, 127}));
+    EXPECT_EQ(LogSince(before), (std::vector<std::string>{
+                                    "Fading out at 200 msec.",
+                                    "Fade of 200 msec. refused: another fade is running.",
+                                    "Fade of 200 msec. refused: another fade is running.",
+                                    "Fading in at 200 msec.",
+                                }));
+    // The frame that ran the handler was drawn whole after the fades, and so is the next.
+    EXPECT_EQ(GRAPH_ReadPixel(320, 240) & 0xFFFFFF, 0xFFFFFFu);
+    levels.clear();
+    ComposeFrame(e, 1);
+    EXPECT_EQ(levels, std::vector<uint32_t>{255});
+    GRAPH_SetPresenter(nullptr);
+    shownLevels = nullptr;
+}

@@ -1,6 +1,10 @@
 // Run, the window procedure and the device start and stop, on the null platform.
+#include <algorithm>
+
+#include "archive/PackageFile.h"
 #include "platform/win/Queue.h"
 #include "support/EngineFixture.h"
+#include "ui/Font.h"
 
 namespace {
 
@@ -275,4 +279,31 @@ TEST_F(EngineFixture, ScaleFactorsComeFromDisplayAndVirtualSize) {
     EXPECT_EQ(e->scaleX, 491520);
     EXPECT_EQ(e->scaleY, 491520);
     StopDevices(e);
+}
+
+TEST_F(EngineFixture, ReplacingTheArchiveLeavesEarlierLocationsTheirNames) {
+    std::string error;
+    ASSERT_TRUE(WritePackage("first.pak", {{"font.dib", "not an image"}}, &error));
+    InitArchive(e, ARCHIVE_PACKAGE, "first.pak");
+    // Made before the replacements: a name from the package's directory, and one the
+    // package lacks, kept for the message.
+    FontSetup font{2000, "font.dib", 15, 0, 0, 0};
+    CreateTextFont(e, &font);
+    SceneSetup scene{3000, 0, "Office", "gone.jpg", 0, 0, 640, 368, 0, 0, nullptr};
+    CreateScene(e, &scene);
+    InitArchive(e, ARCHIVE_DIRECTORY, "");
+    InitArchive(e, ARCHIVE_DIRECTORY, "data");
+    // Without an address the archive stays as it is.
+    const Archive* kept = e->archive;
+    const size_t before = LogLines().size();
+    InitArchive(e, ARCHIVE_PACKAGE, nullptr);
+    EXPECT_EQ(e->archive, kept);
+    EXPECT_STREQ(e->archive->address, "data\\");
+    EXPECT_EQ(LogSince(before), std::vector<std::string>{"Initializing archive system failed: no address given."});
+
+    Start();
+    ActivateScene(FindScene(e, 3000));
+    const auto lines = LogSince(before);
+    for (const char* line : {"FONT.DIB: failed to load resource.", "gone.jpg: failed to load resource."})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
 }

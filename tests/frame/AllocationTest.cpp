@@ -1,10 +1,16 @@
-// Out of memory: every creation that allocates with nothrow new logs its named error
-// line and creates nothing. This program replaces the nothrow allocator so a test can
-// make the next allocation fail.
+// Memory in the engine: every creation that allocates with nothrow new logs its named
+// error line and creates nothing when memory runs out, and composing a frame allocates
+// nothing. This program replaces the allocator, so a test can make the next nothrow
+// allocation fail and can count every allocation made through new.
+#include <algorithm>
+#include <cstdlib>
 #include <new>
 
+#include "archive/Archive.h"
+#include "content/Game.h"
 #include "frame/Button.h"
 #include "frame/Pointer.h"
+#include "platform/graph/Present.h"
 #include "scene/SceneObject.h"
 #include "support/EngineFixture.h"
 #include "ui/CommandLine.h"
@@ -15,7 +21,19 @@
 
 namespace {
 int failNext = 0;
+int64_t allocations = 0;
+
+// Out of line, so the compiler does not pair the operators' malloc and free itself.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
 }  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) { return ::operator new(size); }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (failNext > 0) {
@@ -29,17 +47,14 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     }
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    if (failNext > 0) {
-        --failNext;
-        return nullptr;
-    }
-    try {
-        return ::operator new[](size);
-    } catch (...) {
-        return nullptr;
-    }
-}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
+
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
 
 TEST_F(EngineFixture, CreationsWithoutMemoryLogTheirLineAndCreateNothing) {
     Start();
@@ -103,4 +118,65 @@ TEST_F(EngineFixture, CreationsWithoutMemoryLogTheirLineAndCreateNothing) {
     failNext = 0;
     SetupCommandMenu(e, &menu);
     ASSERT_NE(e->commandMenu, nullptr);
+}
+
+namespace {
+
+// Each presented frame lets 40 ms pass, so the game's fades come to an end.
+const GraphPresenter kClockedPresenter = {
+    [](WindowHandle, const DisplayMode&) { return int32_t(GRAPH_OK); },
+    [](const uint8_t*, int32_t, const DisplayMode&) { WIN_NullAdvanceTime(40); }, [] {},
+    [](int32_t* w, int32_t* h) { *w = 1024, *h = 768; }};
+
+}  // namespace
+
+TEST_F(EngineFixture, FramesOfTheGameAllocateNothingAfterTheFirst) {
+    pointerY = previousPointerY = cloudX = pointerAnimated = 0;
+    InitArchive(e, ARCHIVE_PACKAGE, GAME_PACKAGE_PATH);
+    GRAPH_SetPresenter(&kClockedPresenter);
+    onGame = [this](int32_t id, int32_t code, int32_t p1, int32_t p2) { return HandleGameEvent(e, id, code, p1, p2); };
+    Start();
+    Press(300, 200);  // the opening screen gives way to the office
+    ASSERT_EQ(ActiveSceneId(e), ID_OFFICE);
+
+    struct Stay {
+        int32_t scene, hovered;
+    };
+    for (const Stay stay : {Stay{ID_OFFICE, ID_DOOR}, Stay{ID_SFO, ID_DRIFTING_CLOUD}}) {
+        SCOPED_TRACE(stay.scene);
+        if (stay.scene == ID_SFO) {
+            e->gameCallback = GameHandler;
+            Press(50, 434);  // open
+            Press(80, 130);  // the door
+            Press(80, 130);  // walk through it
+        }
+        ASSERT_EQ(ActiveSceneId(e), stay.scene);
+        // A highlighted verb under the pointer, and an object hovered as the hit test
+        // would announce it, which makes the game pulse the pointer.
+        Move(50, 434);
+        SendNotification(e, stay.scene, NOTIFY_OBJECT_HOVER, stay.hovered, 0);
+        ASSERT_EQ(e->commandMenu->verbs[3]->sprite->frame, 2);
+        ASSERT_EQ(e->commandLine->hovered, stay.hovered);
+        ASSERT_EQ(e->mousePointer->lastFrame, 6);
+        // The game's own handler alone, without the fixture's recording.
+        e->gameCallback = HandleGameEvent;
+        std::vector<int64_t> perFrame;
+        const int32_t firstCloud = cloudX;
+        for (int frame = 0; frame < 1000; ++frame) {
+            WIN_NullAdvanceTime(10);
+            const int64_t before = allocations;
+            ComposeFrame(e, 1);
+            perFrame.push_back(allocations - before);
+        }
+        EXPECT_EQ(std::count(perFrame.begin() + 1, perFrame.end(), 0), 999)
+            << "first allocating frame: " << (std::find_if(perFrame.begin() + 1, perFrame.end(), [](int64_t n) {
+                                                  return n != 0;
+                                              }) - perFrame.begin());
+        // The frames were the game's: the pointer pulsed and, at the airport, the cloud drifted.
+        EXPECT_GE(e->mousePointer->frame, 1);
+        if (stay.scene == ID_SFO) {
+            EXPECT_NE(cloudX, firstCloud);
+        }
+    }
+    GRAPH_SetPresenter(nullptr);
 }

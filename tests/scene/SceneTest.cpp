@@ -251,3 +251,78 @@ TEST_F(SceneTest, HandlersMayActivateOrFreeScenesMidNotification) {
     EXPECT_EQ(FindScene(e, 3001), nullptr);
     EXPECT_EQ(ActiveSceneId(e), -1);
 }
+
+TEST_F(SceneTest, ActivationsAskedForDuringADeactivationComeAfterItsClosingHover) {
+    struct Case {
+        const char* what;
+        int32_t activates;  // what the office's handler activates on hearing its own 257, once
+        std::function<void()> trigger;
+        std::vector<Note> notes;
+        int32_t active;
+    };
+    const std::vector<Case> cases = {
+        {"another scene, while the office is being hidden", 3001, [&] { Command(3000, CMD_SET_SHOWN, 0); },
+         {
+             {3000, 3000, NOTIFY_DEACTIVATE, 0, 0},
+             {3001, 3001, NOTIFY_ACTIVATE, 0, 0},  // from inside the office's handler
+             {0, 3001, NOTIFY_ACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_DEACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_OBJECT_HOVER, 0, 0},  // the office's closing hover: the game alone
+         },
+         3001},
+        {"the office itself, while it is being hidden", 3000, [&] { Command(3000, CMD_SET_SHOWN, 0); },
+         {
+             {3000, 3000, NOTIFY_DEACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_DEACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_OBJECT_HOVER, 0, 0},
+             {3000, 3000, NOTIFY_ACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_ACTIVATE, 0, 0},
+         },
+         3000},
+        {"the office itself, while it is being reactivated", 3000, [&] { Command(3000, CMD_SET_SHOWN, 1); },
+         {
+             {3000, 3000, NOTIFY_DEACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_DEACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_OBJECT_HOVER, 0, 0},
+             {3000, 3000, NOTIFY_ACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_ACTIVATE, 0, 0},
+         },
+         3000},
+        {"the office itself, while the airport is being activated", 3000, [&] { Command(3001, CMD_SET_SHOWN, 1); },
+         {
+             {3000, 3000, NOTIFY_DEACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_DEACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_OBJECT_HOVER, 0, 0},
+             {3000, 3000, NOTIFY_ACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_ACTIVATE, 0, 0},
+             // The airport was asked for first and is activated after.
+             {3000, 3000, NOTIFY_DEACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_DEACTIVATE, 0, 0},
+             {0, 3000, NOTIFY_OBJECT_HOVER, 0, 0},
+             {3001, 3001, NOTIFY_ACTIVATE, 0, 0},
+             {0, 3001, NOTIFY_ACTIVATE, 0, 0},
+         },
+         3001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        onScene = nullptr;
+        Command(3000, CMD_SET_SHOWN, 1);
+        bool asked = false;
+        onScene = [&](Scene* s, int32_t id, int32_t code, int32_t, int32_t) {
+            if (code == NOTIFY_DEACTIVATE && s->id == 3000 && id == 3000 && !asked) {
+                asked = true;
+                ActivateScene(FindScene(e, c.activates));
+            }
+        };
+        notes.clear();
+        c.trigger();
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_EQ(ActiveSceneId(e), c.active);
+        for (int32_t id : {3000, 3001}) {
+            const Scene* s = FindScene(e, id);
+            EXPECT_EQ(s->imagesLoaded, id == c.active ? 1 : 0) << id;
+            EXPECT_EQ(s->backgroundImage != nullptr, id == c.active) << id;
+        }
+    }
+}

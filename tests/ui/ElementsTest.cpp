@@ -1,6 +1,9 @@
 // The verb menu, the inventory, icons, fonts and timed texts.
+#include <algorithm>
+
 #include "frame/Button.h"
 #include "frame/Pointer.h"
+#include "scene/SceneObject.h"
 #include "support/EngineFixture.h"
 #include "ui/CommandLine.h"
 #include "ui/CommandMenu.h"
@@ -399,4 +402,65 @@ TEST_F(ElementsTest, ElementsComeBackAfterTheWindowWasAway) {
     EXPECT_NE(e->inventory->backgroundImage, nullptr);
     EXPECT_EQ(FindIcon(e, 1000)->sprite->visible, 1);
     EXPECT_NE(FindFont(e, 2000)->bitplane.pixels, nullptr);
+}
+
+TEST_F(ElementsTest, ElementsMadeWhileTheWindowIsAwayLoadOncePerStartInTheirOwnSet) {
+    WriteSolidBmp("cursor.bmp", 16, 16, 0xFFFFFF);
+    WriteSolidBmp("scene.bmp", 640, 368, 0x204060);
+    WriteSolidBmp("thing.bmp", 20, 20, 0xC00000);
+    Start();
+    SceneSetup office{3000, 0, "Office", "scene.bmp", 0, 0, 640, 368, 0, 0, nullptr};
+    CreateScene(e, &office);
+    WIN_NullSend(WM_ACTIVATE, 0, 0);
+    ASSERT_EQ(e->devicesUp, 0);
+    const int32_t decodedBefore = GRAPH_DecodedImageCount();
+
+    // Everything the running engine can make, made while the devices are stopped.
+    PointerSetup pointer{12, 1, "cursor.bmp|cursor.bmp", 0, 0, 16, 16, 0, 1, 0, 0, 1, 255, 0, 255};
+    CreateMousePointer(e, &pointer);
+    AddMenu();
+    AddInventory();
+    AddIcons(2);
+    Command(15, CMD_ADD_ICON, 1000);
+    ButtonSetup button{13, 1, 4128, 600, 400, 32, 48, "Arrow", "m.bmp", "d.bmp", "h.bmp", 1};
+    CreateButton(e, &button);
+    SceneObjectSetup thing{4002, 1, "thing", "thing.bmp", 10, 10, 20, 20, 0, 0, 1, -1, 0, 0, 255, 0, 255, 0};
+    AddSceneObject(e, 3000, &thing);
+    Command(3000, CMD_SET_SHOWN, 1);
+    EXPECT_EQ(GRAPH_DecodedImageCount(), decodedBefore);
+
+    // Menu background, 9 verbs of 3 images, inventory background, 2 pointer frames,
+    // 2 icons, 3 button images, scene background, 1 object frame.
+    const int32_t perStart = 1 + 9 * 3 + 1 + 2 + 2 + 3 + 1 + 1;
+    auto spritesIn = [](const SpriteSet& set) {
+        std::vector<const Sprite*> out;
+        for (const Sprite* s = set.first; s; s = s->next) out.push_back(s);
+        return out;
+    };
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        WIN_NullSend(WM_ACTIVATE, 1, 0);
+        ASSERT_EQ(e->devicesUp, 1);
+        EXPECT_EQ(GRAPH_DecodedImageCount() - decodedBefore, start * perStart);
+        EXPECT_NE(e->commandMenu->backgroundImage, nullptr);
+        EXPECT_NE(e->inventory->backgroundImage, nullptr);
+        // The pointer alone in the overlay set; every other sprite once in the main set.
+        EXPECT_EQ(spritesIn(e->overlaySprites), std::vector<const Sprite*>{e->mousePointer->sprite});
+        EXPECT_EQ(e->mousePointer->sprite->frameCount, 2);
+        std::vector<const Sprite*> expected;
+        for (const Verb* v : e->commandMenu->verbs) expected.push_back(v->sprite);
+        expected.push_back(FindIcon(e, 1000)->sprite);
+        expected.push_back(FindIcon(e, 1001)->sprite);
+        expected.push_back(e->firstButton->sprite);
+        expected.push_back(FindSceneObject(e->activeScene, 4002)->sprite);
+        auto main = spritesIn(e->mainSprites);
+        std::sort(main.begin(), main.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(main, expected);
+        EXPECT_EQ(FindIcon(e, 1000)->sprite->visible, 1);  // carried, laid out in its cell
+        WIN_NullSend(WM_ACTIVATE, 0, 0);
+        EXPECT_EQ(spritesIn(e->mainSprites).size(), 0u);
+        EXPECT_EQ(spritesIn(e->overlaySprites).size(), 0u);
+    }
+    // Freed by the fixture; under LeakSanitizer nothing may be left.
 }

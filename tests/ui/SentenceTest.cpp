@@ -201,3 +201,57 @@ TEST_F(SentenceTest, AHandlerThatClearsTheCompleteSentenceLeavesItConsistent) {
     Set(SENTENCE_OBJECT, 4002);
     EXPECT_EQ(e->commandLine, nullptr);
 }
+
+TEST_F(SentenceTest, ACompletionHandlerKeepingItsSentenceCompleteDoesNotHearItAgain) {
+    const std::string dropped5 = "Sentence (verb 5, objects 4002 and 0) completed again inside its own handler: not raised.";
+    const std::string dropped9 = "Sentence (verb 9, objects 4002 and 0) completed again inside its own handler: not raised.";
+    struct Case {
+        const char* what;
+        // What the handler does on hearing each verb's completion.
+        std::function<void(int32_t verb)> answer;
+        std::vector<Note> completions;
+        std::vector<std::string> dropLines;
+    };
+    const std::vector<Case> cases = {
+        {"the hover, three times over the object itself",
+         [&](int32_t) {
+             for (int i = 0; i < 3; ++i) Set(SENTENCE_HOVER, 4002);
+         },
+         {{0, 5, 4131, 4002, 0}},
+         {dropped5}},
+        {"another verb completes another sentence, whose handler hovers",
+         [&](int32_t verb) {
+             if (verb == 5) Set(SENTENCE_VERB, 9);
+             if (verb == 9) Set(SENTENCE_HOVER, 4002);
+         },
+         {{0, 5, 4131, 4002, 0}, {0, 9, 4131, 4002, 0}},
+         {dropped9}},
+        {"the other sentence's handler goes back to the first",
+         [&](int32_t verb) { Set(SENTENCE_VERB, verb == 5 ? 9 : 5); },
+         {{0, 5, 4131, 4002, 0}, {0, 9, 4131, 4002, 0}},
+         {dropped5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set(SENTENCE_CLEAR, 0);
+        onGame = [&](int32_t id, int32_t code, int32_t, int32_t) {
+            if (code == 4131) c.answer(id);
+            return 1;
+        };
+        notes.clear();
+        const size_t before = LogLines().size();
+        Set(SENTENCE_VERB, 5);
+        Set(SENTENCE_OBJECT, 4002);
+        EXPECT_EQ(Completions(), c.completions);
+        std::vector<std::string> drops;
+        for (const std::string& line : LogSince(before))
+            if (line.find("completed again") != std::string::npos) drops.push_back(line);
+        EXPECT_EQ(drops, c.dropLines);
+    }
+    // Once its handler has returned, the same sentence is raised on every composition again.
+    onGame = nullptr;
+    notes.clear();
+    Set(SENTENCE_HOVER, 4002);
+    Set(SENTENCE_HOVER, 0);
+    EXPECT_EQ(Completions().size(), 2u);
+}
