@@ -3,6 +3,10 @@
 namespace {
 
 constexpr int32_t kUnknownRefreshRate = 60;
+// Frames that fall behind by less than this catch up back to back, so that late
+// wake-ups on a busy machine do not lower the rate; a longer stall starts a new run
+// instead of a burst.
+constexpr int32_t kMaxBacklog = 100;
 
 // Frame k of a run is due at anchor + floor(k * 1000 / rate): the millisecond clock
 // cannot hold a period such as 16.67 ms, but the run keeps the exact average.
@@ -23,9 +27,7 @@ uint32_t PacingDelay(const Pacing& p, uint32_t now) {
 
 void PacingFrameBegun(Pacing& p, uint32_t now) {
     if (p.rate <= 0) return;
-    const int32_t period = 1000 / p.rate > 0 ? 1000 / p.rate : 1;
-    // A frame a whole period late starts a new run: a stall is not made up by a burst.
-    if (!p.started || int32_t(now - Due(p)) >= period) {
+    if (!p.started || int32_t(now - Due(p)) > kMaxBacklog) {
         p = Pacing{p.rate, true, now, 1};
         return;
     }

@@ -1,4 +1,5 @@
 // Run, the window procedure and the device start and stop, on the null platform.
+#include "platform/win/Pacing.h"
 #include "platform/win/Queue.h"
 #include "support/EngineFixture.h"
 
@@ -327,4 +328,23 @@ TEST_F(RunTest, WhileTheDevicesAreDownTheLoopWaitsForMessages) {
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[1] - seen[0], 110u);
     EXPECT_EQ(seen[2] - seen[1], 110u);
+}
+
+TEST(Pacing, LateFramesCatchUpAndAStallStartsANewRun) {
+    Pacing p = PacingFor({false, 0});
+    EXPECT_EQ(p.rate, 60);
+    EXPECT_EQ(PacingFor({true, 60}).rate, 0);
+    EXPECT_EQ(PacingDelay(p, 1000), 0u);  // the first frame at once
+    PacingFrameBegun(p, 1000);
+    EXPECT_EQ(PacingDelay(p, 1000), 16u);
+    // Woken 40 ms late: the frames due at 1016 and 1033 follow at once, then 1050.
+    PacingFrameBegun(p, 1056);
+    EXPECT_EQ(PacingDelay(p, 1056), 0u);
+    PacingFrameBegun(p, 1056);
+    EXPECT_EQ(PacingDelay(p, 1056), 0u);
+    PacingFrameBegun(p, 1057);
+    EXPECT_EQ(PacingDelay(p, 1057), 9u);
+    // Half a second without frames: no burst, the next frame a period after the stall.
+    PacingFrameBegun(p, 1600);
+    EXPECT_EQ(PacingDelay(p, 1600), 16u);
 }
