@@ -148,8 +148,13 @@ read -r full_cpu full_rate full_hwm <<<"$(measure "$anchor")"
 report "anchor at $rate Hz, desktop-sized" "$full_cpu" "$full_rate" "$full_hwm" "$(window_size present)"
 kill "$anchor"
 
-awk -v g="$game_cpu" -v s="$small_cpu" -v f="$full_cpu" -v gm="$game_hwm" -v sm="$small_hwm" -v fm="$full_hwm" 'BEGIN {
+awk -v g="$game_cpu" -v s="$small_cpu" -v f="$full_cpu" -v gm="$game_hwm" -v sm="$small_hwm" -v fm="$full_hwm" \
+    -v gr="$game_rate" -v sr="$small_rate" -v fr="$full_rate" 'BEGIN {
     printf "CPU ratio, game / anchor:        %.2f (anchor as it starts), %.2f (desktop-sized); goal <= 1.20\n", g / s, g / f
+    # A busy machine can keep either program below the rate asked for.
+    if (gr ~ /^[0-9.]+$/ && sr ~ /^[0-9.]+$/ && fr ~ /^[0-9.]+$/ && gr * sr * fr > 0)
+        printf "CPU per present, game / anchor:  %.2f (anchor as it starts), %.2f (desktop-sized)\n",
+            (g / gr) / (s / sr), (g / gr) / (f / fr)
     printf "VmHWM, game - anchor:            %+.1f MiB (as it starts), %+.1f MiB (desktop-sized); goal <= +16 MiB\n",
         (gm - sm) / 1024, (gm - fm) / 1024
 }'
