@@ -9,14 +9,20 @@
 #include "engine/graph/Graph.h"
 #include "frame/Frame.h"
 #include "frame/Input.h"
+#include "platform/win/Pacing.h"
 
 namespace {
 
+// While no frame can be drawn, the loop sleeps until a message comes or this passes.
+constexpr uint32_t kIdleWait = 100;
+
 // The platform's first message loop: peek, get, translate, dispatch; compose a frame
-// whenever nothing waits.
+// whenever nothing waits. Where presents do not wait for the display, frames are paced
+// to its refresh and the loop waits for messages in between instead of spinning.
 void MessageLoop(Engine* e) {
     const uint32_t start = WIN_GetTime();
     e->frameTime = e->lastTickTime = e->frameStatistics.lastStepTime = start;
+    Pacing pacing = PacingFor(WIN_DisplayTiming());
     bool quit = false;
     while (!quit) {
         WinMessage m;
@@ -25,7 +31,15 @@ void MessageLoop(Engine* e) {
             WIN_TranslateMessage(&m);
             WIN_DispatchMessage(&m);
         } else if (e->devicesUp && !e->messageBoxShown) {
-            ComposeFrame(e, 1);
+            const uint32_t now = WIN_GetTime();
+            if (const uint32_t delay = PacingDelay(pacing, now)) {
+                WIN_WaitMessage(delay);
+            } else {
+                PacingFrameBegun(pacing, now);
+                ComposeFrame(e, 1);
+            }
+        } else {
+            WIN_WaitMessage(kIdleWait);
         }
     }
 }

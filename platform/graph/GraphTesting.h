@@ -40,3 +40,9 @@ int32_t GRAPH_DecodedImageCount();
 // A sprite's frame image, for tools that redraw the same scene another way; null when
 // the sprite has no such frame.
 const Bitplane* GRAPH_SpriteFrame(const Sprite* sprite, int32_t frame);
+
+// Which of the fade's inner loops GRAPH_ProjectScreen runs: the one chosen for this
+// processor, the baseline instruction set's, or AVX2's. False, and no change, where
+// the processor lacks the routine asked for.
+enum { GRAPH_FADE_BEST, GRAPH_FADE_BASELINE, GRAPH_FADE_AVX2 };
+bool GRAPH_UseFadeRoutineForTesting(int32_t routine);

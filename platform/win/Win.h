@@ -106,3 +106,14 @@ void WIN_MessageBox(WindowHandle owner, const char* text, const char* caption, i
 
 // Milliseconds since some start, wrapping at 2^32.
 uint32_t WIN_GetTime();
+
+// How presents meet the display: whether each one waits for the next refresh (working
+// vsync), and the refresh rate in hertz (0 when unknown).
+struct WinDisplayTiming {
+    bool presentsWait;
+    int32_t refreshRate;
+};
+WinDisplayTiming WIN_DisplayTiming();
+
+// Returns when a message arrives or after `milliseconds`, whichever comes first.
+void WIN_WaitMessage(uint32_t milliseconds);

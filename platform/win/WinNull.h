@@ -27,6 +27,9 @@ void WIN_NullAdvanceTime(uint32_t milliseconds);
 void WIN_NullOnIdle(std::function<void()> hook);
 
 void WIN_NullSetScreenSize(int32_t width, int32_t height);
+// What WIN_DisplayTiming answers; by default presents wait (the loop is not paced).
+// WIN_WaitMessage passes in simulated time: the clock moves on by the wait.
+void WIN_NullSetDisplayTiming(WinDisplayTiming timing);
 void WIN_NullFailWindowCreation(bool fail);
 
 // The window made last, or null once destroyed.

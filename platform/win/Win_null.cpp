@@ -10,6 +10,7 @@ namespace {
 struct NullState {
     uint32_t time = 0;
     int32_t screenW = 1024, screenH = 768;
+    WinDisplayTiming timing{true, 0};
     bool failCreate = false;
     WindowHandle window = nullptr;
     CursorHandle cursor = nullptr;
@@ -34,6 +35,7 @@ void WIN_NullSetScreenSize(int32_t w, int32_t h) {
     S().screenW = w;
     S().screenH = h;
 }
+void WIN_NullSetDisplayTiming(WinDisplayTiming timing) { S().timing = timing; }
 void WIN_NullFailWindowCreation(bool fail) { S().failCreate = fail; }
 WindowHandle WIN_NullWindow() { return S().window; }
 CursorHandle WIN_NullCursor() { return S().cursor; }
@@ -115,3 +117,9 @@ void WIN_MessageBox(WindowHandle owner, const char* text, const char* caption, i
 }
 
 uint32_t WIN_GetTime() { return S().time; }
+
+WinDisplayTiming WIN_DisplayTiming() { return S().timing; }
+
+void WIN_WaitMessage(uint32_t milliseconds) {
+    if (WIN_Queue().empty()) S().time += milliseconds;
+}

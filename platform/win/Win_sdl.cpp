@@ -178,3 +178,17 @@ uint32_t WIN_GetTime() {
     if (!SDL_WasInit(SDL_INIT_TIMER)) SDL_InitSubSystem(SDL_INIT_TIMER);
     return SDL_GetTicks();
 }
+
+WinDisplayTiming WIN_DisplayTiming() {
+    // Asking for vsync does not promise it (virtual machines, remote desktops), so the
+    // loop is always paced at the refresh; where presents do wait, each one takes about
+    // a period already and the pacing seldom adds a wait.
+    SDL_DisplayMode mode{};
+    const int display = theWindow ? SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(theWindow->native)) : 0;
+    if (!VideoUp() || SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) mode.refresh_rate = 0;
+    return WinDisplayTiming{false, mode.refresh_rate};
+}
+
+void WIN_WaitMessage(uint32_t milliseconds) {
+    if (WIN_Queue().empty()) SDL_WaitEventTimeout(nullptr, int(milliseconds));
+}

@@ -148,6 +148,37 @@ void BM_ComposeFrameSdlReference(benchmark::State& state) {
     StopGame(e);
 }
 
+// A fade step over the composed office at 640 x 480: args are depth and the inner loop
+// (GRAPH_FADE_BEST or GRAPH_FADE_BASELINE); read against BM_FrameMemcpy of the depth.
+void BM_FadeStepOffice(benchmark::State& state) {
+    if (!GRAPH_UseFadeRoutineForTesting(int32_t(state.range(1)))) return state.SkipWithError("no such routine here");
+    Engine* e = StartGame(640, 480, int32_t(state.range(0)), ID_OFFICE);
+    ComposeFrame(e, 0);
+    GRAPH_PrepareProjection();
+    int32_t level = 0;
+    for (auto _ : state) {
+        GRAPH_ProjectScreen(level);
+        level = (level + 17) & 255;
+        benchmark::ClobberMemory();
+    }
+    StopGame(e);
+    GRAPH_UseFadeRoutineForTesting(GRAPH_FADE_BEST);
+}
+
+// Copying the composed office frame once: what moving the frame through memory costs.
+void BM_FrameMemcpy(benchmark::State& state) {
+    Engine* e = StartGame(640, 480, int32_t(state.range(0)), ID_OFFICE);
+    ComposeFrame(e, 0);
+    const GraphSurface back = GRAPH_BackBuffer();
+    const size_t bytes = size_t(back.pitch) * size_t(back.height);
+    std::vector<uint8_t> copy(bytes);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), back.pixels, bytes);
+        benchmark::ClobberMemory();
+    }
+    StopGame(e);
+}
+
 // Peak memory after playing through the walkthrough at 640 x 480.
 void BM_PeakMemory(benchmark::State& state) {
     for (auto _ : state) {
@@ -192,6 +223,10 @@ BENCHMARK(BM_ComposeFrameSdlReference)
     ->Args({1280, 32, ID_OFFICE})
     ->Args({1280, 32, ID_SFO})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FadeStepOffice)
+    ->ArgsProduct({{16, 32}, {GRAPH_FADE_BEST, GRAPH_FADE_BASELINE}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameMemcpy)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

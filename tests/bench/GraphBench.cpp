@@ -237,8 +237,11 @@ void Single(benchmark::State& state, bool ours) {
 void BM_Single_Ours(benchmark::State& state) { Single(state, true); }
 void BM_Single_SDL(benchmark::State& state) { Single(state, false); }
 
+// Args: depth, inner loop (GRAPH_FADE_BEST or GRAPH_FADE_BASELINE). Read against
+// BM_FullFrame_Memcpy of the same depth.
 void BM_FadeStep(benchmark::State& state) {
     const DisplayMode mode{480, 640, int32_t(state.range(0)), 0};
+    if (!GRAPH_UseFadeRoutineForTesting(int32_t(state.range(1)))) return state.SkipWithError("no such routine here");
     GRAPH_Init(nullptr, &mode);
     GRAPH_PrepareProjection();
     int32_t level = 0;
@@ -248,6 +251,7 @@ void BM_FadeStep(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     GRAPH_Free();
+    GRAPH_UseFadeRoutineForTesting(GRAPH_FADE_BEST);
 }
 
 }  // namespace
@@ -263,6 +267,6 @@ BENCHMARK(BM_FullFrame_Memcpy)->Args({640, 16})->Args({640, 32})->Args({1280, 32
 // Args: what, depth, RLE on the reference.
 BENCHMARK(BM_Single_Ours)->ArgsProduct({{0, 1, 2, 3}, {16, 32}, {0}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Single_SDL)->ArgsProduct({{0, 1, 2, 3}, {16, 32}, {0, 1}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FadeStep)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FadeStep)->ArgsProduct({{16, 32}, {GRAPH_FADE_BEST, GRAPH_FADE_BASELINE}})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

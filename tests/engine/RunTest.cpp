@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "archive/PackageFile.h"
+#include "platform/win/Pacing.h"
 #include "platform/win/Queue.h"
 #include "support/EngineFixture.h"
 #include "ui/Font.h"
@@ -306,4 +307,75 @@ TEST_F(EngineFixture, ReplacingTheArchiveLeavesEarlierLocationsTheirNames) {
     const auto lines = LogSince(before);
     for (const char* line : {"FONT.DIB: failed to load resource.", "gone.jpg: failed to load resource."})
         EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+}
+
+TEST_F(RunTest, WithoutVsyncPresentsKeepToTheDisplaysRefreshAndTheTickTo48Ms) {
+    struct Case {
+        bool presentsWait;
+        int32_t refreshRate, presentsPerSecond;
+    } cases[] = {{false, 0, 60}, {false, 75, 75}, {false, 144, 144}, {false, 50, 50}, {true, 60, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "presents wait " << c.presentsWait << ", refresh " << c.refreshRate);
+        WIN_NullSetTime(0);
+        WIN_NullSetDisplayTiming({c.presentsWait, c.refreshRate});
+        SetDisplayMode(e, 640, 480, 16);
+        SetVirtualResolution(e, 640, 480);
+        e->gameCallback = GameHandler;
+        // Each look into the empty queue costs a millisecond; waits pass in simulated time.
+        std::vector<int32_t> perSecond(5, 0);
+        int32_t shown = 0, idles = 0;
+        WIN_NullOnIdle([&] {
+            const int32_t now = int32_t(WIN_GetTime());
+            perSecond[size_t(now / 1000)] += GRAPH_PresentedFrameCount() - shown;
+            shown = GRAPH_PresentedFrameCount();
+            WIN_NullAdvanceTime(1);
+            if (now >= 3999 || ++idles > 100000) WIN_PostMessage(WIN_NullWindow(), WM_CLOSE, 0, 0);
+        });
+        ASSERT_EQ(::Run(e, nullptr, 0, 101, 27), 1);
+        WIN_NullOnIdle(nullptr);
+        // The first second also holds the loop's start.
+        for (int32_t second = 1; second < 4; ++second) EXPECT_EQ(perSecond[size_t(second)], c.presentsPerSecond) << second;
+        // The statistics still count composed frames, and the 48 ms tick runs 20 or 21
+        // times a second.
+        EXPECT_EQ(e->frameStatistics.framesLastSecond, c.presentsPerSecond);
+        EXPECT_GE(e->frameStatistics.updatesLastSecond, 20);
+        EXPECT_LE(e->frameStatistics.updatesLastSecond, 21);
+        // Paced, the loop looks into the queue once before and once after each wait.
+        if (!c.presentsWait) {
+            EXPECT_LE(idles, 2 * 4 * c.presentsPerSecond + 2);
+        }
+    }
+}
+
+TEST_F(RunTest, WhileTheDevicesAreDownTheLoopWaitsForMessages) {
+    std::vector<uint32_t> seen;
+    const int32_t result = RunWith([&](int32_t frame) {
+        if (frame == 1) WIN_NullSend(WM_ACTIVATE, 0, 0);
+        if (frame >= 2) seen.push_back(WIN_GetTime());
+        if (frame == 4) WIN_PostMessage(WIN_NullWindow(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(result, 1);
+    // Each look into the queue is 10 ms; every empty one is followed by a 100 ms wait.
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1] - seen[0], 110u);
+    EXPECT_EQ(seen[2] - seen[1], 110u);
+}
+
+TEST(Pacing, LateFramesCatchUpAndAStallStartsANewRun) {
+    Pacing p = PacingFor({false, 0});
+    EXPECT_EQ(p.rate, 60);
+    EXPECT_EQ(PacingFor({true, 60}).rate, 0);
+    EXPECT_EQ(PacingDelay(p, 1000), 0u);  // the first frame at once
+    PacingFrameBegun(p, 1000);
+    EXPECT_EQ(PacingDelay(p, 1000), 16u);
+    // Woken 40 ms late: the frames due at 1016 and 1033 follow at once, then 1050.
+    PacingFrameBegun(p, 1056);
+    EXPECT_EQ(PacingDelay(p, 1056), 0u);
+    PacingFrameBegun(p, 1056);
+    EXPECT_EQ(PacingDelay(p, 1056), 0u);
+    PacingFrameBegun(p, 1057);
+    EXPECT_EQ(PacingDelay(p, 1057), 9u);
+    // Half a second without frames: no burst, the next frame a period after the stall.
+    PacingFrameBegun(p, 1600);
+    EXPECT_EQ(PacingDelay(p, 1600), 16u);
 }
