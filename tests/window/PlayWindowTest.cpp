@@ -141,7 +141,8 @@ TEST_F(PlayWindow, AnInactiveWindowKeepsItsLastFrame) {
     StartProbe({"--window"});
     ASSERT_TRUE(WaitForSize(window, "640x480"));
     Shell("import -window " + window + " active.png");
-    Child other({"/usr/bin/xmessage", "-name", "Other", "other window"});
+    // Another window, in the screen's corner away from the game's, takes the focus.
+    Child other({"/usr/bin/xmessage", "-name", "Other", "-geometry", "-0-0", "other window"});
     const std::string otherWindow = FindWindow("Other");
     ASSERT_FALSE(otherWindow.empty());
     Shell("xdotool windowfocus --sync " + otherWindow);
@@ -149,13 +150,15 @@ TEST_F(PlayWindow, AnInactiveWindowKeepsItsLastFrame) {
     std::this_thread::sleep_for(300ms);
     Shell("import -window " + window + " inactive.png");
     EXPECT_EQ(Strip(Shell("compare -metric AE active.png inactive.png null: 2>&1; true")), "0");
-    // Resized while inactive, the picture is drawn again from the kept frame.
-    Shell("xdotool windowsize --sync " + window + " 1300 1000");
-    ASSERT_TRUE(WaitForSize(window, "1300x1000"));
+    // Resized while inactive, the picture is drawn again from the kept frame, doubled;
+    // its top half is clear of the other window.
+    Shell("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 1000");
+    ASSERT_TRUE(WaitForSize(window, "1280x1000"));
     std::this_thread::sleep_for(300ms);
     Shell("import -window " + window + " resized.png");
-    Shell("convert resized.png -crop 1280x960+10+20 +repage -scale 50% half.png");
-    EXPECT_EQ(Strip(Shell("compare -metric AE active.png half.png null: 2>&1; true")), "0");
+    Shell("convert resized.png -crop 1280x480+0+20 +repage -sample 50% half.png");
+    Shell("convert active.png -crop 640x240+0+0 +repage top.png");
+    EXPECT_EQ(Strip(Shell("compare -metric AE top.png half.png null: 2>&1; true")), "0");
 }
 
 TEST_F(PlayWindow, F10WritesTheComposedFrameAndSystemKeysNeverReachTheGame) {

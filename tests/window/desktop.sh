@@ -22,9 +22,15 @@ fi
 DISPLAY=":$(head -n1 "$number")"
 export DISPLAY
 rm -f "$number"
-evilwm >/dev/null 2>&1 &
+# evilwm draws its frames' text with a core font ("fixed", from xfonts-base).
+evilwm -fn fixed >/dev/null 2>&1 &
 manager=$!
 sleep 0.5
+if ! kill -0 "$manager" 2>/dev/null; then
+    echo "desktop.sh: the window manager did not start" >&2
+    kill "$server" 2>/dev/null
+    exit 1
+fi
 "$@"
 status=$?
 kill "$manager" "$server" 2>/dev/null
