@@ -61,11 +61,16 @@ TEST_F(Screenshot, F10SavesTheNextComposedFrameAtItsOwnSize) {
         SDL_FreeSurface(loaded);
         ASSERT_EQ(png->w, w);
         ASSERT_EQ(png->h, h);
-        bool same = true;
-        for (int32_t y = 0; y < h && same; ++y)
-            same = std::equal(frame.begin() + ptrdiff_t(y) * w * 4, frame.begin() + ptrdiff_t(y + 1) * w * 4,
-                              static_cast<const uint8_t*>(png->pixels) + ptrdiff_t(y) * png->pitch);
-        EXPECT_TRUE(same);
+        // Colours only: the fourth byte of a back-buffer pixel is no part of the picture.
+        int32_t differing = 0;
+        for (int32_t y = 0; y < h; ++y) {
+            const uint8_t* row = static_cast<const uint8_t*>(png->pixels) + ptrdiff_t(y) * png->pitch;
+            for (int32_t x = 0; x < w; ++x) {
+                const size_t at = (size_t(y) * size_t(w) + size_t(x)) * 4;
+                differing += !std::equal(frame.begin() + ptrdiff_t(at), frame.begin() + ptrdiff_t(at) + 3, row + x * 4);
+            }
+        }
+        EXPECT_EQ(differing, 0);
         SDL_FreeSurface(png);
     }
 }

@@ -182,9 +182,12 @@ TEST_F(PlayWindow, F10WritesTheComposedFrameAndSystemKeysNeverReachTheGame) {
     // With the console up, the system keys still go to the window layer alone.
     Keys(window, "F12");
     Keys(window, "alt+s alt+g alt+s alt+s alt+g F10");
+    Keys(window, "alt+Return");
+    EXPECT_TRUE(WaitForSize(window, "1280x1024"));
+    Keys(window, "alt+Return");
+    EXPECT_TRUE(WaitForSize(window, "640x480"));
     Keys(window, "F12");
-    const std::string heard = ReadFile(notes + ".messages");
-    for (const char* line : {"256 83", "256 71", "256 121", "258 115", "258 103"})
+    for (const char* line : {"256 83", "256 71", "256 121", "256 13", "258 115", "258 103"})
         EXPECT_EQ(CountLines(notes + ".messages", line), 0) << line;
     EXPECT_EQ(CountLines(notes + ".messages", "256 123"), 2);
     // Each change was written to the options file, ending where it began.
@@ -273,4 +276,11 @@ TEST_F(PlayWindow, TheWalkthroughWithTheKeyboardOnly) {
     ASSERT_TRUE(WaitForFramePixel(300, 150, 110, 160, 220, "airport"));  // the sky
     Keys(window, "Escape");
     EXPECT_EQ(game.Wait(), 1);
+}
+
+TEST(GameProgram, HelpListsTheOptionsAndAnUnknownOneIsRefused) {
+    const std::string help = Shell(std::string(GAME_PATH) + " --help");
+    for (const char* option : {"--window", "--fullscreen", "--scaling=MODE", "--grab", "--no-grab", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_EQ(Shell(std::string(GAME_PATH) + " --sideways >/dev/null 2>&1; echo $?"), "2\n");
 }
