@@ -1,7 +1,8 @@
 // The engine in a real window with one room and its door, for tests that drive the
 // desktop: every notification goes to NOTES ("code id p1 p2"), every message the window
 // procedure hears to NOTES.messages ("message wParam"). A gamepad can be plugged in:
-// lines appended to NOTES.pad are played on SDL's virtual joystick, one batch a tick:
+// lines appended to NOTES.pad are played on SDL's virtual joystick, one line a tick, so
+// that the joystick is read between any two changes:
 //   attach | button N 0/1 | axis N VALUE
 //   play_probe NOTES [--window] [--scaling=MODE] [--grab]
 #include <SDL.h>
@@ -42,8 +43,7 @@ void PlayPad() {
     if (!in) return;
     in.seekg(padRead);
     std::string line;
-    while (std::getline(in, line)) {
-        if (in.eof()) break;  // a line still being written
+    if (std::getline(in, line) && !in.eof()) {  // at the end: a line still being written
         padRead = in.tellg();
         char what[16] = {};
         int n = 0, value = 0;

@@ -198,6 +198,29 @@ TEST_F(PlayWindow, F10WritesTheComposedFrameAndSystemKeysNeverReachTheGame) {
     EXPECT_EQ(probe->Wait(), 1);
 }
 
+TEST_F(PlayWindow, GrabKeepsThePointerInsideUntilAltGLetsItGo) {
+    StartProbe({"--window", "--grab"});
+    ASSERT_TRUE(WaitForSize(window, "640x480"));
+    const std::string g = Shell("xdotool getwindowgeometry " + window);
+    int left = -1, top = -1;
+    std::sscanf(g.substr(g.find("Position: ")).c_str(), "Position: %d,%d", &left, &top);
+    ASSERT_GT(left, 5);
+    Shell("xdotool windowfocus --sync " + window + " mousemove --sync --window " + window + " 100 100");
+    std::this_thread::sleep_for(200ms);
+    Shell("xdotool mousemove 5 5");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(Shell("xdotool getmouselocation --shell | head -2"),
+              "X=" + std::to_string(left) + "\nY=" + std::to_string(top) + "\n");
+    Keys(window, "alt+g");
+    std::this_thread::sleep_for(200ms);
+    Shell("xdotool mousemove 5 5");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(Shell("xdotool getmouselocation --shell | head -2"), "X=5\nY=5\n");
+    EXPECT_NE(ReadFile("bix2.ini").find("grab = off"), std::string::npos);
+    Keys(window, "Escape");
+    EXPECT_EQ(probe->Wait(), 1);
+}
+
 TEST_F(PlayWindow, AVirtualGamepadMovesClicksAndJumps) {
     StartProbe();
     const std::string pad = notes + ".pad";
