@@ -15,10 +15,13 @@ int OnEntry(void* user, const char* section, const char* key, const char* value)
     return 1;
 }
 
+// White space as inih skips it.
+constexpr char kSpace[] = " \t\r\n\f\v";
+
 std::string Trim(const std::string& s) {
-    const size_t first = s.find_first_not_of(" \t");
+    const size_t first = s.find_first_not_of(kSpace);
     if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
 }
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -38,9 +41,10 @@ std::vector<Line> SplitLines(const std::string& text) {
         const size_t nl = text.find('\n', at);
         std::string line = text.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
         std::string end = nl == std::string::npos ? "" : "\n";
-        if (!line.empty() && line.back() == '\r') {
+        // A carriage return ends a line only before a line feed.
+        if (!end.empty() && !line.empty() && line.back() == '\r') {
             line.pop_back();
-            end = "\r" + end;
+            end = "\r\n";
         }
         lines.push_back({line, end});
         at = nl == std::string::npos ? text.size() : nl + 1;
@@ -88,6 +92,7 @@ std::string UpdateIniText(const std::string& text, const std::vector<IniEntry>& 
             line.text = line.text.substr(0, sep + 1) + " " + values[i].value + tail;
         }
     }
+    // Whatever follows the last line starts on a line of its own.
     if (!lines.empty() && lines.back().end.empty()) lines.back().end = newline;
     for (size_t i = 0; i < values.size(); ++i) {
         if (found[i]) continue;
