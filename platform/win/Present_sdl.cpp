@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "platform/graph/Present.h"
 #include "platform/win/Display.h"
 #include "platform/win/Windowed_sdl.h"
