@@ -16,7 +16,9 @@ int32_t previousPointerY = 0;
 int32_t cloudX = 0;
 int32_t pointerAnimated = 0;
 
-const char* const PROMOTION_PROJECT = "Also try Lanterns of Quillmoor, our next adventure!";
+// Short enough to end before the address line begins at x = 220: the font is taller
+// than the 12 pixels between the two lines.
+const char* const PROMOTION_PROJECT = "Next: Quillmoor";
 const char* const PROMOTION_ADDRESS = "www.example.com/bix2";
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/PlayState.h"
 #include "engine/graph/Graph.h"
 #include "platform/win/Win.h"
 
@@ -83,6 +84,7 @@ struct Engine {
     Scene* firstScene;
     Scene* activeScene;
     Archive* archive;
+    PlayState play;  // keyboard and gamepad pointer, notes, screenshots
 };
 
 // Set by CreateEngine and never cleared; the window procedure reaches the engine here.

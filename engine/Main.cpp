@@ -1,12 +1,23 @@
 // The game program's entry: build the engine, feed it the player's settings, run it.
+#include <cstdio>
+#include <string>
+
 #include "archive/Archive.h"
 #include "content/Game.h"
 #include "engine/Config.h"
 #include "engine/Engine.h"
+#include "engine/Options.h"
 #include "engine/Window.h"
 #include "settings/Paths.h"
 
-int main() {
+int main(int argc, char** argv) {
+    WindowOptions given{};
+    std::string message;
+    switch (ParseArguments(argc, argv, &given, &message)) {
+        case ARGUMENTS_HELP: std::fputs(HELP_TEXT, stdout); return 0;
+        case ARGUMENTS_BAD: std::fprintf(stderr, "%s\n", message.c_str()); return 2;
+        default: break;
+    }
     Engine* engine = CreateEngine("Bix Dunhollow 2");
     if (!engine) return 0;
     SetDebugMode(engine, 1);
@@ -22,6 +33,11 @@ int main() {
     InitArchive(engine, ARCHIVE_PACKAGE, PackageFilePath().c_str());
     SetVirtualResolution(engine, 640, 480);
     engine->gameCallback = HandleGameEvent;
+    // The file's choices, then the command line's for this run.
+    const std::string optionsPath = ConfigFilePath(OPTIONS_FILE_NAME);
+    WindowOptions options = LoadOptions(engine->log, optionsPath);
+    ParseArguments(argc, argv, &options, &message);
+    UseOptions(options, optionsPath);
     const int32_t result = Run(engine, nullptr, 0, 101, 27);
     DestroyEngine(engine);
     return result;

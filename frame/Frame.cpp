@@ -4,8 +4,11 @@
 #include "console/Console.h"
 #include "engine/Coordinates.h"
 #include "engine/Engine.h"
+#include "engine/Screenshot.h"
 #include "engine/graph/Graph.h"
+#include "frame/Notice.h"
 #include "frame/Pointer.h"
+#include "frame/PointerKeys.h"
 #include "platform/win/Win.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
@@ -61,7 +64,12 @@ void ComposeFrame(Engine* e, int32_t present) {
     GRAPH_DrawSprites();
     GRAPH_SetSprites(&e->mainSprites);
     if (e->consoleShown) DrawConsole(e);
-    if (present) GRAPH_Update();
+    if (present) {
+        // Screenshots show the game's picture, without the engine's own notes.
+        TakeRequestedScreenshot(e);
+        DrawNotice(e);
+        GRAPH_Update();
+    }
 }
 
 void GameTick(Engine* e) {
@@ -70,6 +78,7 @@ void GameTick(Engine* e) {
     AnimateCarriedIcons(e);
     AgeTextOverlays(e);
     SendNotification(e, TARGET_ENGINE, NOTIFY_FRAME, 0, 0);
+    MovePointerByKeys(e);
 }
 
 void ConsoleTick(Engine* e) {

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "frame/Button.h"
 #include "frame/Pointer.h"
+#include "frame/PointerKeys.h"
 #include "platform/win/Win.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
@@ -38,7 +39,7 @@ int32_t ButtonOf(uint32_t message) {
     }
 }
 
-void GameInput(Engine* e, uint32_t message, intptr_t lParam) {
+void GameInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
         case WM_MOUSEMOVE: {
             if (!PointerShown(e)) return;
@@ -60,17 +61,21 @@ void GameInput(Engine* e, uint32_t message, intptr_t lParam) {
         case WM_MBUTTONUP:
             if (PointerShown(e)) SendNotification(e, e->mousePointer->id, NOTIFY_MOUSE_BUTTON, ButtonOf(message), 0);
             return;
-        default: return;
+        default:
+            // Only keys that nothing else here claims: playing without a mouse.
+            PointerKeyInput(e, message, wParam, lParam);
+            return;
     }
 }
 
 }  // namespace
 
 void HandleInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    ReleasePointerKeys(e, message, wParam);
     if (e->messageBoxShown) return;
     if (message == WM_KEYDOWN) EngineKeys(e, wParam);
     if (!e->consoleShown && lParam != CONSOLE_OUTPUT_MARK) {
-        GameInput(e, message, lParam);
+        GameInput(e, message, wParam, lParam);
         return;
     }
     if (message == WM_KEYDOWN)

@@ -14,9 +14,9 @@ ensure_packages() {
 }
 
 # What building the programs needs.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev qt6-base-dev fonts-dejavu-core)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libinih-dev qt6-base-dev fonts-dejavu-core)
 # What the test suite needs on top.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick netpbm xvfb xauth xdotool x11-utils)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick netpbm xvfb xauth xdotool x11-utils evilwm xfonts-base)
 # The install test on top: the Debian package and the desktop files checked.
 TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils appstream)
 # Image decoders, and the independent readers and real pictures the decoder tests compare against.

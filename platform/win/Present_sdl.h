@@ -1,7 +1,10 @@
-// Shows the graphics library's frames in an SDL window: the back buffer scaled with its
-// aspect ratio kept (whole multiples where they fit, letterbox bars otherwise).
+// Shows the graphics library's frames in an SDL window, scaled by the window's scaling
+// mode (Display.h). The last frame stays on hand after the device stops, so the window
+// can be redrawn while the game is inactive.
 #pragma once
 #include <cstdint>
+
+#include "platform/win/Scaling.h"
 
 struct SDL_Window;
 
@@ -11,9 +14,9 @@ void RemoveSdlPresenter();
 // Maps a window position to the back-buffer pixel shown there (clamped to the buffer).
 void SdlPresenterToBackBuffer(int32_t* x, int32_t* y);
 
-// Where a back buffer of bw x bh lands in a window of ww x wh: whole multiples when the
-// buffer fits at least once, else the largest aspect-keeping fit; centred.
-struct PresentRect {
-    int32_t x, y, w, h;
-};
-PresentRect FitBackBuffer(int32_t bw, int32_t bh, int32_t ww, int32_t wh);
+// Shows the last frame again at the window's present size and scaling; nothing before
+// the first frame.
+void SdlPresenterRedraw();
+
+// The size of the frames last shown; false before the device first started.
+bool SdlPresenterFrameSize(int32_t* width, int32_t* height);

@@ -19,6 +19,7 @@ enum : uint32_t {
     WM_QUIT = 18,
     WM_SETCURSOR = 32,
     WM_KEYDOWN = 256,
+    WM_KEYUP = 257,
     WM_CHAR = 258,
     WM_MOUSEMOVE = 512,
     WM_LBUTTONDOWN = 513,
@@ -27,6 +28,27 @@ enum : uint32_t {
     WM_RBUTTONUP = 517,
     WM_MBUTTONDOWN = 519,
     WM_MBUTTONUP = 520,
+    // A gamepad: wParam is the PAD_ button; for WM_PAD_STICK wParam is the axis
+    // (0 across, 1 down) and lParam its position, -32768..32767.
+    WM_PAD_BUTTONDOWN = 0x8001,
+    WM_PAD_BUTTONUP = 0x8002,
+    WM_PAD_STICK = 0x8003,
+};
+
+// Gamepad buttons, by their place on a standard pad.
+enum : uint32_t {
+    PAD_A = 0,
+    PAD_B = 1,
+    PAD_X = 2,
+    PAD_Y = 3,
+    PAD_BACK = 4,
+    PAD_START = 6,
+    PAD_LEFT_SHOULDER = 9,
+    PAD_RIGHT_SHOULDER = 10,
+    PAD_UP = 11,
+    PAD_DOWN = 12,
+    PAD_LEFT = 13,
+    PAD_RIGHT = 14,
 };
 
 // Virtual-key codes the engine names; letters and digits are their upper-case ASCII.
@@ -34,6 +56,7 @@ enum : uint32_t {
     VK_BACK = 8,
     VK_TAB = 9,
     VK_RETURN = 13,
+    VK_SHIFT = 16,
     VK_ESCAPE = 27,
     VK_PRIOR = 33,
     VK_NEXT = 34,
@@ -45,6 +68,7 @@ enum : uint32_t {
     VK_DOWN = 40,
     VK_INSERT = 45,
     VK_DELETE = 46,
+    VK_SPACE = 32,
     VK_F12 = 123,
 };
 

@@ -41,5 +41,10 @@ int32_t WIN_NullCursorSets();
 // Sends a message to the window's procedure at once, as the system does for activation.
 intptr_t WIN_NullSend(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+// A system key as the window layer takes it: the options change, then the handler hears it.
+void WIN_NullSystemKey(int32_t key);
+// Window options back to full screen, integer scaling, no grab; no handler.
+void WIN_NullResetWindowOptions();
+
 // Back to a fresh state: no window, empty queue, clock 0, no hooks, no boxes.
 void WIN_NullReset();

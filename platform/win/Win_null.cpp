@@ -57,6 +57,7 @@ void WIN_NullReset() {
         delete S().window;
     }
     S() = NullState{};
+    WIN_NullResetWindowOptions();
     WIN_Queue().clear();
 }
 

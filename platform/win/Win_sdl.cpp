@@ -4,14 +4,18 @@
 
 #include <cstdio>
 
+#include "platform/win/Controller_sdl.h"
 #include "platform/win/Present_sdl.h"
 #include "platform/win/Queue.h"
+#include "platform/win/Windowed_sdl.h"
 
 namespace {
 
 WindowHandle theWindow = nullptr;
 
 bool VideoUp() {
+    // Full sharpness on scaled desktops: the frame is scaled once, by us, to real pixels.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
 }
 
@@ -23,6 +27,8 @@ uint32_t VirtualKey(SDL_Keycode k) {
         case SDLK_TAB: return VK_TAB;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return VK_SHIFT;
         case SDLK_ESCAPE: return VK_ESCAPE;
         case SDLK_PAGEUP: return VK_PRIOR;
         case SDLK_PAGEDOWN: return VK_NEXT;
@@ -73,13 +79,18 @@ void Pump() {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED: WIN_SetActive(theWindow, true); break;
-                    default: break;
+                    default: WindowedWindowEvent(e.window); break;
                 }
                 break;
             case SDL_KEYDOWN:
+                if (WindowedSystemKey(e.key)) break;
                 if (const uint32_t vk = VirtualKey(e.key.keysym.sym)) Post(WM_KEYDOWN, vk, 0);
                 break;
+            case SDL_KEYUP:
+                if (const uint32_t vk = VirtualKey(e.key.keysym.sym)) Post(WM_KEYUP, vk, 0);
+                break;
             case SDL_TEXTINPUT:
+                if (WindowedSwallowText()) break;
                 for (const char* c = e.text.text; *c; ++c) Post(WM_CHAR, uint8_t(*c), 0);
                 break;
             case SDL_MOUSEMOTION: Post(WM_MOUSEMOVE, 0, MousePosition(e.motion.x, e.motion.y)); break;
@@ -88,7 +99,7 @@ void Pump() {
                 if (const uint32_t m = ButtonMessage(e.button.button, e.type == SDL_MOUSEBUTTONDOWN))
                     Post(m, 0, MousePosition(e.button.x, e.button.y));
                 break;
-            default: break;
+            default: ControllerEvent(e, Post); break;
         }
     }
 }
@@ -101,15 +112,17 @@ WindowHandle WIN_CreateWindow(const char* className, const char* caption, int32_
     WindowHandle w = WIN_NewWindow(className, caption, width, height);
     if (!w) return nullptr;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_Window* native = SDL_CreateWindow(caption, x, y, width, height,
-                                          SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    WindowedPlacement(&x, &y, &width, &height);
+    SDL_Window* native = SDL_CreateWindow(caption, x, y, width, height, WindowedCreateFlags());
     if (!native) {
         delete w;
         return nullptr;
     }
     w->native = native;
     theWindow = w;
+    WindowedAttach(native);
     InstallSdlPresenter(native);
+    ControllersStart();
     SDL_StartTextInput();
     return w;
 }
@@ -128,6 +141,8 @@ void WIN_DestroyWindow(WindowHandle window) {
     if (!window) return;
     window->procedure(window, WM_DESTROY, 0, 0);
     WIN_ForgetWindow(window);
+    ControllersStop();
+    WindowedAttach(nullptr);
     RemoveSdlPresenter();
     SDL_DestroyWindow(static_cast<SDL_Window*>(window->native));
     if (theWindow == window) theWindow = nullptr;

@@ -1,0 +1,34 @@
+// The game's own options beyond the settings file: how its window shows itself. They
+// live in the optional "bix2.ini" beside "bix2.cfg", can be given on the command line
+// for one run, and are saved whenever a system key changes them.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/win/Display.h"
+
+struct DebugLog;
+
+constexpr char OPTIONS_FILE_NAME[] = "bix2.ini";
+
+// What `game --help` prints.
+extern const char* const HELP_TEXT;
+
+enum : int32_t { ARGUMENTS_RUN = 0, ARGUMENTS_HELP = 1, ARGUMENTS_BAD = 2 };
+
+// Applies --window, --fullscreen, --grab, --no-grab and --scaling=MODE to the options.
+// ARGUMENTS_HELP for --help or -h; ARGUMENTS_BAD, with the message, for anything else.
+int32_t ParseArguments(int argc, const char* const* argv, WindowOptions* options, std::string* message);
+
+// The options in the file: defaults where it is missing, and for each bad value, which
+// is logged (as a Warning) with the default used instead.
+WindowOptions LoadOptions(DebugLog* log, const std::string& path);
+
+// Writes the options into the file, keeping everything else in it. False when it could
+// not be written (read-only, no room).
+bool SaveOptions(const std::string& path, const WindowOptions& options);
+
+// The game's wiring: the window takes the options, and each system key is answered for
+// the current engine (saved to `path`, confirmed on screen; F10 takes a screenshot). A file that cannot
+// be written is said once, on screen and in the log; the game goes on.
+void UseOptions(const WindowOptions& options, const std::string& path);

@@ -1,0 +1,34 @@
+// What the engine keeps for playing without a mouse and for its own short on-screen
+// notes: held pointer keys, the gamepad's stick, the last target jumped to, the note
+// shown and a screenshot waiting for the next frame.
+#pragma once
+#include <cstdint>
+
+// Keyboard and gamepad pointer control.
+struct PointerKeys {
+    uint32_t heldMoves;    // one bit per held direction key or d-pad button
+    uint32_t tappedMoves;  // directions pressed since the last tick, so a tap moves too
+    uint32_t heldClicks;   // click keys and buttons held, so repeats click once
+    int32_t shift;         // a Shift key is held
+    int32_t heldTicks;     // ticks since a direction was first held
+    int32_t stickX, stickY;        // the left stick, -32768..32767
+    int32_t stickRestX, stickRestY;  // sub-pixel remainders of stick motion, in 1/32768 px
+    int32_t target;        // 1 + index of the last target jumped to; 0 for none
+};
+
+constexpr int32_t NOTICE_LENGTH = 40;
+constexpr int32_t NOTICE_ROWS = 4;
+
+// A short text drawn over the frame until `until`.
+struct Notice {
+    char text[NOTICE_ROWS][NOTICE_LENGTH + 1];
+    int32_t rows;
+    uint32_t until;
+    int32_t shown;
+};
+
+struct PlayState {
+    PointerKeys keys;
+    Notice notice;
+    int32_t screenshotRequested;
+};

@@ -1,0 +1,309 @@
+// Windowed play, screenshots, the gamepad and the keyboard on a real X display with a
+// window manager (run by desktop.sh at 1280 x 1024), driven by xdotool.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "settings/Settings.h"
+#include "support/Child.h"
+#include "support/Shell.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+int CountLines(const std::string& path, const std::string& line) {
+    std::ifstream in(path);
+    int n = 0;
+    for (std::string l; std::getline(in, l);) n += l == line;
+    return n;
+}
+
+// Waits up to ten seconds for `line` to appear `count` times.
+bool WaitForCount(const std::string& path, const std::string& line, int count = 1) {
+    for (int i = 0; i < 200; ++i) {
+        if (CountLines(path, line) >= count) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+std::string FindWindow(const std::string& name) {
+    std::string id = Shell("xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id;
+}
+
+std::string Size(const std::string& window) {
+    const std::string g = Shell("xdotool getwindowgeometry " + window);
+    const size_t at = g.find("Geometry: ");
+    if (at == std::string::npos) return "";
+    return g.substr(at + 10, g.find('\n', at) - at - 10);
+}
+
+bool WaitForSize(const std::string& window, const std::string& size) {
+    for (int i = 0; i < 100; ++i) {
+        if (Size(window) == size) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    ADD_FAILURE() << "the window stays " << Size(window) << ", not " << size;
+    return false;
+}
+
+void Keys(const std::string& window, const std::string& keys) {
+    Shell("xdotool windowfocus --sync " + window);
+    std::this_thread::sleep_for(150ms);
+    Shell("xdotool key --delay 80 " + keys);
+}
+
+void ClickIn(const std::string& window, int x, int y) {
+    Shell("xdotool mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+          " sleep 0.1 click 1");
+}
+
+std::string Strip(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+class PlayWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    }
+    // Starts the probe and waits until its room is shown.
+    Child* StartProbe(std::vector<const char*> options = {}) {
+        notes = (std::filesystem::current_path() / "notes.txt").string();
+        std::vector<const char*> argv{PLAY_PROBE_PATH, notes.c_str()};
+        argv.insert(argv.end(), options.begin(), options.end());
+        probe = std::make_unique<Child>(argv);
+        EXPECT_TRUE(WaitForCount(notes, "256 3001 0 0"));
+        window = FindWindow("Probe");
+        EXPECT_FALSE(window.empty());
+        std::this_thread::sleep_for(300ms);
+        return probe.get();
+    }
+    int Doors() const { return CountLines(notes, "264 3001 4002 0"); }
+    void ExpectDoorClick(int x, int y, const char* where) {
+        const int before = Doors();
+        ClickIn(window, x, y);
+        EXPECT_TRUE(WaitForCount(notes, "264 3001 4002 0", before + 1)) << where << ": " << x << "," << y;
+    }
+
+    TempDir dir;
+    std::string notes, window;
+    std::unique_ptr<Child> probe;
+};
+
+}  // namespace
+
+TEST_F(PlayWindow, AltEnterThereAndBackAndClicksLandOnTheDoorAtEverySize) {
+    StartProbe();
+    ASSERT_EQ(Size(window), "1280x1024");
+    // Full screen: the frame doubled, 32 pixels down; the door's middle is (85, 130).
+    ExpectDoorClick(170, 292, "full screen");
+
+    Keys(window, "alt+Return");
+    ASSERT_TRUE(WaitForSize(window, "640x480"));
+    ExpectDoorClick(85, 130, "window 640x480");
+    struct Case {
+        const char* size;
+        int x, y;
+    };
+    // Integer scaling, centred; a window smaller than the frame shows it shrunk.
+    for (const Case& c : {Case{"800x600", 80 + 85, 60 + 130}, Case{"1300x1000", 10 + 170, 20 + 260},
+                          Case{"700x300", 150 + 53, 81}}) {
+        std::string w = c.size;
+        Shell("xdotool windowsize --sync " + window + " " + w.replace(w.find('x'), 1, " "));
+        ASSERT_TRUE(WaitForSize(window, c.size));
+        std::this_thread::sleep_for(200ms);
+        ExpectDoorClick(c.x, c.y, c.size);
+    }
+
+    Keys(window, "alt+Return");
+    ASSERT_TRUE(WaitForSize(window, "1280x1024"));
+    ExpectDoorClick(170, 292, "full screen again");
+    // The window layer took Alt+Enter: the procedure never heard Enter go down.
+    EXPECT_EQ(CountLines(notes + ".messages", "256 13"), 0);
+
+    Keys(window, "Escape");
+    EXPECT_EQ(probe->Wait(), 1);
+}
+
+TEST_F(PlayWindow, AnInactiveWindowKeepsItsLastFrame) {
+    StartProbe({"--window"});
+    ASSERT_TRUE(WaitForSize(window, "640x480"));
+    Shell("import -window " + window + " active.png");
+    // Another window, in the screen's corner away from the game's, takes the focus.
+    Child other({"/usr/bin/xmessage", "-name", "Other", "-geometry", "-0-0", "other window"});
+    const std::string otherWindow = FindWindow("Other");
+    ASSERT_FALSE(otherWindow.empty());
+    Shell("xdotool windowfocus --sync " + otherWindow);
+    ASSERT_TRUE(WaitForCount(notes, "261 -1 0 0"));
+    std::this_thread::sleep_for(300ms);
+    Shell("import -window " + window + " inactive.png");
+    EXPECT_EQ(Strip(Shell("compare -metric AE active.png inactive.png null: 2>&1; true")), "0");
+    // Resized while inactive, the picture is drawn again from the kept frame, doubled;
+    // its top half is clear of the other window.
+    Shell("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 1000");
+    ASSERT_TRUE(WaitForSize(window, "1280x1000"));
+    std::this_thread::sleep_for(300ms);
+    Shell("import -window " + window + " resized.png");
+    Shell("convert resized.png -crop 1280x480+0+20 +repage -sample 50% half.png");
+    Shell("convert active.png -crop 640x240+0+0 +repage top.png");
+    EXPECT_EQ(Strip(Shell("compare -metric AE top.png half.png null: 2>&1; true")), "0");
+}
+
+TEST_F(PlayWindow, F10WritesTheComposedFrameAndSystemKeysNeverReachTheGame) {
+    StartProbe({"--window"});
+    ASSERT_TRUE(WaitForSize(window, "640x480"));
+    Shell("import -window " + window + " screen.png");
+    Keys(window, "F10");
+    std::string shot;
+    for (int i = 0; i < 100 && shot.empty(); ++i) {
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator("screenshots", ec)) shot = f.path().string();
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(shot.empty());
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(std::filesystem::path(shot).filename().string().rfind("bix2-", 0), 0u) << shot;
+    EXPECT_EQ(Strip(Shell("identify -format '%wx%h' " + shot)), "640x480");
+    EXPECT_EQ(Strip(Shell("compare -metric AE screen.png " + shot + " null: 2>&1; true")), "0");
+    EXPECT_NE(ReadFile("debug.txt").find("+  Screenshot saved to " + shot + "."), std::string::npos);
+
+    // With the console up, the system keys still go to the window layer alone.
+    Keys(window, "F12");
+    Keys(window, "alt+s alt+g alt+s alt+s alt+g F10");
+    Keys(window, "alt+Return");
+    EXPECT_TRUE(WaitForSize(window, "1280x1024"));
+    Keys(window, "alt+Return");
+    EXPECT_TRUE(WaitForSize(window, "640x480"));
+    Keys(window, "F12");
+    for (const char* line : {"256 83", "256 71", "256 121", "256 13", "258 115", "258 103"})
+        EXPECT_EQ(CountLines(notes + ".messages", line), 0) << line;
+    EXPECT_EQ(CountLines(notes + ".messages", "256 123"), 2);
+    // Each change was written to the options file, ending where it began.
+    EXPECT_NE(ReadFile("bix2.ini").find("scaling = integer"), std::string::npos);
+    EXPECT_NE(ReadFile("bix2.ini").find("grab = off"), std::string::npos);
+    EXPECT_NE(ReadFile("bix2.ini").find("mode = window"), std::string::npos);
+    Keys(window, "Escape");
+    EXPECT_EQ(probe->Wait(), 1);
+}
+
+TEST_F(PlayWindow, GrabKeepsThePointerInsideUntilAltGLetsItGo) {
+    StartProbe({"--window", "--grab"});
+    ASSERT_TRUE(WaitForSize(window, "640x480"));
+    const std::string g = Shell("xdotool getwindowgeometry " + window);
+    int left = -1, top = -1;
+    std::sscanf(g.substr(g.find("Position: ")).c_str(), "Position: %d,%d", &left, &top);
+    ASSERT_GT(left, 5);
+    Shell("xdotool windowfocus --sync " + window + " mousemove --sync --window " + window + " 100 100");
+    std::this_thread::sleep_for(200ms);
+    Shell("xdotool mousemove 5 5");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(Shell("xdotool getmouselocation --shell | head -2"),
+              "X=" + std::to_string(left) + "\nY=" + std::to_string(top) + "\n");
+    Keys(window, "alt+g");
+    std::this_thread::sleep_for(200ms);
+    Shell("xdotool mousemove 5 5");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(Shell("xdotool getmouselocation --shell | head -2"), "X=5\nY=5\n");
+    EXPECT_NE(ReadFile("bix2.ini").find("grab = off"), std::string::npos);
+    Keys(window, "Escape");
+    EXPECT_EQ(probe->Wait(), 1);
+}
+
+TEST_F(PlayWindow, AVirtualGamepadMovesClicksAndJumps) {
+    StartProbe();
+    const std::string pad = notes + ".pad";
+    auto send = [&](const std::string& line) {
+        std::ofstream(pad, std::ios::app) << line << "\n";
+        std::this_thread::sleep_for(150ms);
+    };
+    send("attach");
+    ASSERT_TRUE(WaitForCount(notes, "pad attached"));
+    std::this_thread::sleep_for(300ms);
+    send("button 10 1");  // right shoulder: the first target, the door
+    send("button 10 0");
+    EXPECT_TRUE(WaitForCount(notes, "259 12 85 130"));
+    EXPECT_TRUE(WaitForCount(notes, "263 3001 4002 0"));
+    send("button 0 1");  // A
+    send("button 0 0");
+    EXPECT_TRUE(WaitForCount(notes, "260 12 1 1"));
+    EXPECT_TRUE(WaitForCount(notes, "264 3001 4002 0"));
+    EXPECT_TRUE(WaitForCount(notes, "260 12 1 0"));
+    send("button 1 1");  // B
+    send("button 1 0");
+    EXPECT_TRUE(WaitForCount(notes, "260 12 2 1"));
+    send("button 6 1");  // Start only shows the controls
+    send("button 6 0");
+    send("axis 0 32767");  // the stick, fully right: 12 pixels a tick
+    EXPECT_TRUE(WaitForCount(notes, "259 12 97 130"));
+    send("axis 0 0");
+    EXPECT_EQ(CountLines(notes, "258 -1 0 0"), 0);
+    Keys(window, "Escape");
+    EXPECT_EQ(probe->Wait(), 1);
+}
+
+namespace {
+
+std::array<int, 3> Pixel(const std::string& file, int x, int y) {
+    const std::string at = "p{" + std::to_string(x) + "," + std::to_string(y) + "}";
+    const std::string s = Shell("convert " + file + " -format '%[fx:int(255*" + at + ".r)] %[fx:int(255*" + at +
+                                ".g)] %[fx:int(255*" + at + ".b)]' info:");
+    std::array<int, 3> rgb{-1, -1, -1};
+    std::sscanf(s.c_str(), "%d %d %d", &rgb[0], &rgb[1], &rgb[2]);
+    return rgb;
+}
+
+// Waits up to ten seconds for the frame pixel (x, y) of the game, shown doubled 32
+// pixels down, to come near the colour.
+bool WaitForFramePixel(int x, int y, int r, int g, int b, const char* step) {
+    std::array<int, 3> last{};
+    for (int i = 0; i < 40; ++i) {
+        Shell("import -window root screen.png");
+        last = Pixel("screen.png", 2 * x, 32 + 2 * y);
+        if (std::abs(last[0] - r) < 40 && std::abs(last[1] - g) < 40 && std::abs(last[2] - b) < 40) return true;
+        std::this_thread::sleep_for(250ms);
+    }
+    ADD_FAILURE() << step << ": pixel " << x << "," << y << " is " << last[0] << "," << last[1] << "," << last[2];
+    return false;
+}
+
+}  // namespace
+
+TEST_F(PlayWindow, TheWalkthroughWithTheKeyboardOnly) {
+    std::filesystem::copy_file(GAME_PATH, "game");
+    std::filesystem::copy_file(GAME_PACKAGE_PATH, "bix2.pak");
+    ASSERT_TRUE(SaveSettingsFile(SETTINGS_FILE_NAME, DefaultSettings(), nullptr, 0));
+    Child game({"./game"});
+    window = FindWindow("Bix Dunhollow 2");
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(WaitForFramePixel(100, 100, 246, 177, 57, "opening"));  // the title's gold
+    std::this_thread::sleep_for(2500ms);                                // the opening's fade
+    Keys(window, "Return");                                             // continue
+    ASSERT_TRUE(WaitForFramePixel(85, 160, 122, 74, 38, "office"));     // the closed door
+    std::this_thread::sleep_for(1500ms);
+    Keys(window, "Tab Tab Tab Tab Tab space");                          // the door, then four verbs on: open
+    Keys(window, "shift+Tab shift+Tab shift+Tab shift+Tab Return");     // back to the door
+    ASSERT_TRUE(WaitForFramePixel(85, 100, 232, 216, 144, "door open"));
+    Keys(window, "Right Right Left Left Return");                       // walk to the door
+    ASSERT_TRUE(WaitForFramePixel(300, 150, 110, 160, 220, "airport"));  // the sky
+    Keys(window, "Escape");
+    EXPECT_EQ(game.Wait(), 1);
+}
+
+TEST(GameProgram, HelpListsTheOptionsAndAnUnknownOneIsRefused) {
+    const std::string help = Shell(std::string(GAME_PATH) + " --help");
+    for (const char* option : {"--window", "--fullscreen", "--scaling=MODE", "--grab", "--no-grab", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_EQ(Shell(std::string(GAME_PATH) + " --sideways >/dev/null 2>&1; echo $?"), "2\n");
+}
