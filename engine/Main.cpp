@@ -1,9 +1,10 @@
 // The game program's entry: build the engine, feed it the player's settings, run it.
-#include "archive/Archive.h"
 #include "content/Game.h"
 #include "engine/Config.h"
 #include "engine/Engine.h"
+#include "engine/GamePackage.h"
 #include "engine/Window.h"
+#include "settings/Paths.h"
 
 int main() {
     Engine* engine = CreateEngine("Bix Dunhollow 2");
@@ -18,7 +19,10 @@ int main() {
     SetSoundFlags(engine, settings.soundFlags);
     SetTexts(engine, settings.textsEnabled);
     SetTextFlow(engine, settings.textFlow);
-    InitArchive(engine, ARCHIVE_PACKAGE, PACKAGE_FILE_NAME);
+    if (!OpenGamePackage(engine, PackageFilePath().c_str())) {
+        DestroyEngine(engine);
+        return 0;
+    }
     SetVirtualResolution(engine, 640, 480);
     engine->gameCallback = HandleGameEvent;
     const int32_t result = Run(engine, nullptr, 0, 101, 27);
