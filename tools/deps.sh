@@ -16,4 +16,4 @@ ensure_packages() {
 # What building the programs needs.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev qt6-base-dev fonts-dejavu-core)
 # What the test suite needs on top.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick netpbm xvfb xauth xdotool x11-utils)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick netpbm xvfb xauth xdotool x11-utils xfonts-base)
