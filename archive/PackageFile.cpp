@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,14 +56,11 @@ void Note(std::string* problem, PackageStatus& status, Say say) {
 
 std::string Entry(int64_t i) { return "entry " + std::to_string(i) + ": "; }
 
-// Keeps directory entry `i` (its 12 bytes at `d`) when its name and data are sound.
+// Keeps directory entry `i` (its 12 bytes at `d`, name length already checked) when its
+// name and data are sound.
 void ReadEntry(const Source& src, int64_t i, const uint8_t* d, std::vector<PackageRecord>& out, PackageStatus& status,
                std::string* problem) {
     const int64_t recordOffset = LE32(d), size = LE32(d + 4), nameLength = LE32(d + 8);
-    if (nameLength < 1 || nameLength > PACKAGE_MAX_NAME_LENGTH) {
-        Note(problem, status, [&] { return Entry(i) + "bad name length " + std::to_string(nameLength); });
-        return;
-    }
     if (size < 0) {
         Note(problem, status, [&] { return Entry(i) + "negative size"; });
         return;
@@ -88,6 +86,34 @@ void ReadEntry(const Source& src, int64_t i, const uint8_t* d, std::vector<Packa
         return;
     }
     out.push_back({std::move(name), int32_t(recordOffset + nameLength), int32_t(size)});
+}
+
+constexpr int64_t kEntriesPerGroup = 64;
+
+bool NameLengthIsSound(const uint8_t* entry) {
+    return uint32_t(LE32(entry + 8)) - 1u < uint32_t(PACKAGE_MAX_NAME_LENGTH);
+}
+
+// Whether any of a group of entries may have a sound name length (below 2048, so its two high
+// bytes are zero). Garbage almost never passes, and this pass is most of the time spent
+// on it, so it is kept to a few word operations per entry.
+uint64_t LE64Word(const uint8_t* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
+bool AnyNameLengthMayBeSound(const uint8_t* entries) {
+    // Two entries fill three words; their name lengths are the low half of the second
+    // word and the high half of the third. A length below 2048 borrows on subtraction.
+    uint64_t borrow = 0;
+    for (int64_t pair = 0; pair < kEntriesPerGroup / 2; ++pair) {
+        const uint8_t* p = entries + pair * 2 * PACKAGE_DIRECTORY_ENTRY_SIZE;
+        borrow |= (LE64Word(p + 8) & 0xFFFFFFFFu) - 2048u;
+        borrow |= (LE64Word(p + 16) >> 32) - 2048u;
+    }
+    return borrow >> 63 != 0;
 }
 
 // The directory is read in large blocks, so a header claiming millions of entries costs
@@ -125,8 +151,23 @@ PackageStatus Parse(const Source& src, std::vector<PackageRecord>& out, std::str
                 }
                 d = block.data();
             }
-            for (int64_t j = 0; j < n; ++j)
-                ReadEntry(src, first + j, d + j * PACKAGE_DIRECTORY_ENTRY_SIZE, out, status, problem);
+            for (int64_t j = 0; j < n; j += kEntriesPerGroup) {
+                const int64_t m = std::min(kEntriesPerGroup, n - j);
+                const uint8_t* group = d + j * PACKAGE_DIRECTORY_ENTRY_SIZE;
+                // Garbage fails the name length almost always, so whole groups are
+                // passed over by this test alone, without a branch per entry.
+                const bool anyName = m < kEntriesPerGroup || AnyNameLengthMayBeSound(group);
+                for (int64_t k = 0; k < m && (anyName || status == PACKAGE_OK); ++k) {
+                    const uint8_t* entry = group + k * PACKAGE_DIRECTORY_ENTRY_SIZE;
+                    if (NameLengthIsSound(entry)) {
+                        ReadEntry(src, first + j + k, entry, out, status, problem);
+                    } else {
+                        Note(problem, status, [&] {
+                            return Entry(first + j + k) + "bad name length " + std::to_string(LE32(entry + 8));
+                        });
+                    }
+                }
+            }
         }
     } catch (const std::bad_alloc&) {
         // So many entries look sound that their names do not fit in memory: nothing is trusted.
