@@ -14,6 +14,9 @@
 namespace {
 
 const char* const kTypeNames[] = {"BMP", "BMP", "PCX", "GIF", "JPG"};
+// The library's general entry picks a decoder by sniffing the bytes, whatever the type
+// asked for: a damaged file of one type must not reach the decoder of another.
+int (*const kRecognises[])(SDL_RWops*) = {IMG_isBMP, IMG_isBMP, IMG_isPCX, IMG_isGIF, IMG_isJPG};
 
 const char* lastReason = nullptr;
 std::string decoderError;
@@ -92,6 +95,10 @@ int32_t GRAPH_LoadBitplane(const char* path, int32_t offset, int32_t size, Bitpl
     if (!check.ok) return Refuse(check.reason);
 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (rw && !kRecognises[imageType](rw)) {
+        SDL_RWclose(rw);
+        return Refuse("undecodable: Unsupported image format");
+    }
     SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, kTypeNames[imageType]) : nullptr;
     if (!s) {
         decoderError = std::string("undecodable: ") + SDL_GetError();
