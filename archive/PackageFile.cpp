@@ -94,9 +94,6 @@ bool NameLengthIsSound(const uint8_t* entry) {
     return uint32_t(LE32(entry + 8)) - 1u < uint32_t(PACKAGE_MAX_NAME_LENGTH);
 }
 
-// Whether any of a group of entries may have a sound name length (below 2048, so its two high
-// bytes are zero). Garbage almost never passes, and this pass is most of the time spent
-// on it, so it is kept to a few word operations per entry.
 uint64_t LE64Word(const uint8_t* p) {
     uint64_t word;
     std::memcpy(&word, p, 8);
@@ -104,6 +101,9 @@ uint64_t LE64Word(const uint8_t* p) {
     return word;
 }
 
+// Whether any of a group of entries may have a sound name length (below 2048). Garbage
+// almost never passes, and this pass is most of the time spent on it, so it is kept to
+// a few word operations per entry.
 bool AnyNameLengthMayBeSound(const uint8_t* entries) {
     // Two entries fill three words; their name lengths are the low half of the second
     // word and the high half of the third. A length below 2048 borrows on subtraction.
