@@ -31,7 +31,9 @@ for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
     echo "=== $name for ${fuzz_seconds}s ==="
+    # The committed corpus is copied first, so fuzzing never changes tracked files.
     mkdir -p "build/fuzz/corpus/$name"
+    if [ -d "tests/fuzz/corpus/$name" ]; then cp -r "tests/fuzz/corpus/$name/." "build/fuzz/corpus/$name/"; fi
     if ! "$fuzzer" -max_total_time="$fuzz_seconds" "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1; then
         tail -n 60 "build/fuzz/$name.log"
         echo "$name found a failure"

@@ -1,17 +1,22 @@
 #include "archive/PackageFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace {
 
 // One reader over a file or over memory, so the fuzzer sees the same checks.
 struct Source {
-    FILE* file = nullptr;
+    int fd = -1;
     const uint8_t* bytes = nullptr;
     int64_t size = 0;
 };
@@ -22,8 +27,16 @@ bool ReadAt(const Source& src, int64_t offset, void* out, int64_t n) {
         if (n > 0) std::memcpy(out, src.bytes + offset, size_t(n));
         return true;
     }
-    if (std::fseek(src.file, long(offset), SEEK_SET) != 0) return false;
-    return std::fread(out, 1, size_t(n), src.file) == size_t(n);
+    auto* to = static_cast<uint8_t*>(out);
+    while (n > 0) {
+        const ssize_t got = pread(src.fd, to, size_t(n), off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        to += got;
+        offset += got;
+        n -= got;
+    }
+    return true;
 }
 
 int32_t LE32(const uint8_t* p) {
@@ -34,10 +47,78 @@ void PutLE32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(char(uint8_t(v >> (8 * i))));
 }
 
-void Note(std::string* problem, PackageStatus& status, const std::string& what) {
-    if (status == PACKAGE_OK && problem) *problem = what;
+// Only the first problem is worded, so a directory of garbage costs no text per entry.
+template <class Say>
+void Note(std::string* problem, PackageStatus& status, Say say) {
+    if (status == PACKAGE_OK && problem) *problem = say();
     status = PACKAGE_DAMAGED;
 }
+
+std::string Entry(int64_t i) { return "entry " + std::to_string(i) + ": "; }
+
+// Keeps directory entry `i` (its 12 bytes at `d`, name length already checked) when its
+// name and data are sound.
+void ReadEntry(const Source& src, int64_t i, const uint8_t* d, std::vector<PackageRecord>& out, PackageStatus& status,
+               std::string* problem) {
+    const int64_t recordOffset = LE32(d), size = LE32(d + 4), nameLength = LE32(d + 8);
+    if (size < 0) {
+        Note(problem, status, [&] { return Entry(i) + "negative size"; });
+        return;
+    }
+    if (recordOffset < PACKAGE_HEADER_SIZE) {
+        Note(problem, status, [&] { return Entry(i) + "record inside the header"; });
+        return;
+    }
+    // All three are below 2^31, so the sum cannot overflow 64 bits.
+    if (recordOffset + nameLength + size > src.size ||
+        recordOffset + nameLength > std::numeric_limits<int32_t>::max()) {
+        Note(problem, status, [&] { return Entry(i) + "data past the end of the file"; });
+        return;
+    }
+    std::string name(size_t(nameLength), '\0');
+    if (!ReadAt(src, recordOffset, name.data(), nameLength)) {
+        Note(problem, status, [&] { return Entry(i) + "name unreadable"; });
+        return;
+    }
+    for (char& c : name) c = char(~uint8_t(c));
+    if (name.find('\0') != std::string::npos) {
+        Note(problem, status, [&] { return Entry(i) + "name holds a zero byte"; });
+        return;
+    }
+    out.push_back({std::move(name), int32_t(recordOffset + nameLength), int32_t(size)});
+}
+
+constexpr int64_t kEntriesPerGroup = 64;
+
+bool NameLengthIsSound(const uint8_t* entry) {
+    return uint32_t(LE32(entry + 8)) - 1u < uint32_t(PACKAGE_MAX_NAME_LENGTH);
+}
+
+uint64_t LE64Word(const uint8_t* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
+// Whether any of a group of entries may have a sound name length (below 2048). Garbage
+// almost never passes, and this pass is most of the time spent on it, so it is kept to
+// a few word operations per entry.
+bool AnyNameLengthMayBeSound(const uint8_t* entries) {
+    // Two entries fill three words; their name lengths are the low half of the second
+    // word and the high half of the third. A length below 2048 borrows on subtraction.
+    uint64_t borrow = 0;
+    for (int64_t pair = 0; pair < kEntriesPerGroup / 2; ++pair) {
+        const uint8_t* p = entries + pair * 2 * PACKAGE_DIRECTORY_ENTRY_SIZE;
+        borrow |= (LE64Word(p + 8) & 0xFFFFFFFFu) - 2048u;
+        borrow |= (LE64Word(p + 16) >> 32) - 2048u;
+    }
+    return borrow >> 63 != 0;
+}
+
+// The directory is read in large blocks, so a header claiming millions of entries costs
+// one pass over the bytes that hold them and no allocation beyond the entries kept.
+constexpr int64_t kEntriesPerBlock = 1 << 16;
 
 PackageStatus Parse(const Source& src, std::vector<PackageRecord>& out, std::string* problem) {
     out.clear();
@@ -51,48 +132,48 @@ PackageStatus Parse(const Source& src, std::vector<PackageRecord>& out, std::str
     const int64_t fits = (src.size - PACKAGE_HEADER_SIZE) / PACKAGE_DIRECTORY_ENTRY_SIZE;
     int64_t entries = count < 0 ? 0 : count;
     if (entries > fits) {
-        Note(problem, status, "directory of " + std::to_string(count) + " entries is cut short after " +
-                                  std::to_string(fits));
+        Note(problem, status, [&] {
+            return "directory of " + std::to_string(count) + " entries is cut short after " + std::to_string(fits);
+        });
         entries = fits;
     }
-    out.reserve(size_t(entries));
-    for (int64_t i = 0; i < entries; ++i) {
-        uint8_t d[PACKAGE_DIRECTORY_ENTRY_SIZE];
-        if (!ReadAt(src, PACKAGE_HEADER_SIZE + i * PACKAGE_DIRECTORY_ENTRY_SIZE, d, sizeof d)) {
-            Note(problem, status, "directory unreadable at entry " + std::to_string(i));
-            break;
+    try {
+        std::vector<uint8_t> block;
+        for (int64_t first = 0; first < entries; first += kEntriesPerBlock) {
+            const int64_t n = std::min(kEntriesPerBlock, entries - first);
+            const int64_t at = PACKAGE_HEADER_SIZE + first * PACKAGE_DIRECTORY_ENTRY_SIZE;
+            const uint8_t* d = src.bytes ? src.bytes + at : nullptr;
+            if (!d) {
+                block.resize(size_t(n * PACKAGE_DIRECTORY_ENTRY_SIZE));
+                if (!ReadAt(src, at, block.data(), n * PACKAGE_DIRECTORY_ENTRY_SIZE)) {
+                    Note(problem, status, [&] { return "directory unreadable at entry " + std::to_string(first); });
+                    break;
+                }
+                d = block.data();
+            }
+            for (int64_t j = 0; j < n; j += kEntriesPerGroup) {
+                const int64_t m = std::min(kEntriesPerGroup, n - j);
+                const uint8_t* group = d + j * PACKAGE_DIRECTORY_ENTRY_SIZE;
+                // Garbage fails the name length almost always, so whole groups are
+                // passed over by this test alone, without a branch per entry.
+                const bool anyName = m < kEntriesPerGroup || AnyNameLengthMayBeSound(group);
+                for (int64_t k = 0; k < m && (anyName || status == PACKAGE_OK); ++k) {
+                    const uint8_t* entry = group + k * PACKAGE_DIRECTORY_ENTRY_SIZE;
+                    if (NameLengthIsSound(entry)) {
+                        ReadEntry(src, first + j + k, entry, out, status, problem);
+                    } else {
+                        Note(problem, status, [&] {
+                            return Entry(first + j + k) + "bad name length " + std::to_string(LE32(entry + 8));
+                        });
+                    }
+                }
+            }
         }
-        const int64_t recordOffset = LE32(d), size = LE32(d + 4), nameLength = LE32(d + 8);
-        const std::string which = "entry " + std::to_string(i) + ": ";
-        if (nameLength < 1 || nameLength > PACKAGE_MAX_NAME_LENGTH) {
-            Note(problem, status, which + "bad name length " + std::to_string(nameLength));
-            continue;
-        }
-        if (size < 0) {
-            Note(problem, status, which + "negative size");
-            continue;
-        }
-        if (recordOffset < PACKAGE_HEADER_SIZE) {
-            Note(problem, status, which + "record inside the header");
-            continue;
-        }
-        // All three are below 2^31, so the sum cannot overflow 64 bits.
-        if (recordOffset + nameLength + size > src.size ||
-            recordOffset + nameLength > std::numeric_limits<int32_t>::max()) {
-            Note(problem, status, which + "data past the end of the file");
-            continue;
-        }
-        std::string name(size_t(nameLength), '\0');
-        if (!ReadAt(src, recordOffset, name.data(), nameLength)) {
-            Note(problem, status, which + "name unreadable");
-            continue;
-        }
-        for (char& c : name) c = char(~uint8_t(c));
-        if (name.find('\0') != std::string::npos) {
-            Note(problem, status, which + "name holds a zero byte");
-            continue;
-        }
-        out.push_back({std::move(name), int32_t(recordOffset + nameLength), int32_t(size)});
+    } catch (const std::bad_alloc&) {
+        // So many entries look sound that their names do not fit in memory: nothing is trusted.
+        std::vector<PackageRecord>().swap(out);
+        if (problem) *problem = "directory too large to hold in memory";
+        return PACKAGE_DAMAGED;
     }
     return status;
 }
@@ -109,18 +190,23 @@ PackageStatus ParsePackageDirectory(const uint8_t* bytes, size_t size, std::vect
 
 PackageStatus ReadPackageDirectory(const char* path, std::vector<PackageRecord>& out, std::string* problem) {
     out.clear();
-    FILE* f = std::fopen(path, "rb");
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st;
-    if (!f || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (problem) *problem = std::string("cannot open ") + path;
-        if (f) std::fclose(f);
+    const char* reason = nullptr;
+    if (fd < 0 || fstat(fd, &st) != 0)
+        reason = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        reason = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file";
+    if (reason) {
+        if (problem) *problem = std::string("cannot open ") + path + ": " + reason;
+        if (fd >= 0) close(fd);
         return PACKAGE_CANNOT_OPEN;
     }
     Source src;
-    src.file = f;
+    src.fd = fd;
     src.size = int64_t(st.st_size);
     const PackageStatus status = Parse(src, out, problem);
-    std::fclose(f);
+    close(fd);
     return status;
 }
 

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <string>
 
-#include "archive/Archive.h"
 #include "content/Game.h"
 #include "engine/Config.h"
 #include "engine/Engine.h"
+#include "engine/GamePackage.h"
 #include "engine/Options.h"
 #include "engine/Window.h"
 #include "settings/Paths.h"
@@ -30,7 +30,10 @@ int main(int argc, char** argv) {
     SetSoundFlags(engine, settings.soundFlags);
     SetTexts(engine, settings.textsEnabled);
     SetTextFlow(engine, settings.textFlow);
-    InitArchive(engine, ARCHIVE_PACKAGE, PackageFilePath().c_str());
+    if (!OpenGamePackage(engine, PackageFilePath().c_str())) {
+        DestroyEngine(engine);
+        return 0;
+    }
     SetVirtualResolution(engine, 640, 480);
     engine->gameCallback = HandleGameEvent;
     // The file's choices, then the command line's for this run.

@@ -65,12 +65,15 @@ void EncodeSettings(const Settings& s, uint8_t out[SETTINGS_FILE_SIZE]) {
 }
 
 Settings DecodeSettings(const uint8_t* bytes, size_t size) {
+    // One raw read into a zeroed record: a field the file covers in part keeps the
+    // bytes it has, and only what the file does not reach stays 0.
+    uint8_t raw[SETTINGS_FILE_SIZE] = {};
+    if (size > 0) std::memcpy(raw, bytes, size < SETTINGS_FILE_SIZE ? size : SETTINGS_FILE_SIZE);
     Settings s{};
-    std::memcpy(s.magic, bytes, size < 4 ? size : 4);
+    std::memcpy(s.magic, raw, 4);
     size_t at = 4;
     for (auto field : kFields) {
-        if (at + 4 > size) break;
-        s.*field = GetLE32(bytes + at);
+        s.*field = GetLE32(raw + at);
         at += 4;
     }
     return s;

@@ -44,7 +44,8 @@ bool HasSettingsMagic(const Settings& s);
 // Writes the record as its 52 file bytes, independent of the host's byte order.
 void EncodeSettings(const Settings& s, uint8_t out[SETTINGS_FILE_SIZE]);
 
-// Fills the record from up to 52 bytes; fields the bytes do not fully cover are 0.
+// Fills the record from up to 52 bytes as one raw read would: the bytes present land
+// in place, a field cut short keeps its low bytes, and what they do not reach is 0.
 // Bytes beyond the 52nd are ignored. Never reads past `size`.
 Settings DecodeSettings(const uint8_t* bytes, size_t size);
 

@@ -77,6 +77,13 @@ bool FromTrueColour(SDL_Surface* s, ImageSink& sink) {
 
 bool DecodeBmp(const uint8_t* data, size_t size, const ImageCheck&, ImageSink& sink) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    // The library's general entry picks a decoder by sniffing the bytes, whatever the type
+    // asked for: a damaged file must not reach the decoder of another format.
+    if (rw && !IMG_isBMP(rw)) {
+        SDL_RWclose(rw);
+        sink.reason = "undecodable: Unsupported image format";
+        return false;
+    }
     SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "BMP") : nullptr;
     if (!s) {
         decoderError = std::string("undecodable: ") + SDL_GetError();

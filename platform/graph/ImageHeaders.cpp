@@ -55,6 +55,8 @@ ImageCheck CheckPcx(const uint8_t* d, size_t n) {
     const ImageCheck sides = Sides(w, h);
     if (!sides.ok) return sides;
     if (uint64_t(bytesPerLine) * 8 < uint64_t(w) * bpp) return Refuse("PCX rows shorter than the image");
+    // The decoder we hand the bytes to takes the line length as signed 16 bits.
+    if (bytesPerLine > 0x7fff) return Refuse("PCX line length out of range");
     if (n == 128) return Refuse("truncated: no pixel data");
     return sides;
 }

@@ -144,3 +144,47 @@ TEST(Package, ReadingAFileThatIsNoRegularFileFails) {
     EXPECT_EQ(ReadPackageDirectory("bix2.pak", records), PACKAGE_CANNOT_OPEN);
     EXPECT_EQ(ReadPackageDirectory("missing.pak", records), PACKAGE_CANNOT_OPEN);
 }
+
+// Directories long enough to be read in groups of entries and in several blocks: every
+// sound entry is kept wherever it stands, and a damaged one is dropped alone.
+TEST(Package, LongDirectoriesKeepEverySoundEntry) {
+    struct Case {
+        int entries, damaged;  // -1: none
+    } cases[] = {{63, -1}, {64, -1}, {65, 64}, {130, 0}, {130, 70}, {70000, 65537}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.entries) + " entries, damaged " + std::to_string(c.damaged));
+        std::vector<PackageInput> inputs;
+        for (int i = 0; i < c.entries; ++i) inputs.push_back({"n" + std::to_string(i), std::string(size_t(i % 3), 'x')});
+        std::string bytes = ValidPackage(inputs);
+        if (c.damaged >= 0) Put32(bytes, Dir(c.damaged, 2), 1025);
+        TempDir dir;
+        WriteFile("p.pak", bytes);
+        std::vector<PackageRecord> records;
+        std::string problem;
+        EXPECT_EQ(ReadPackageDirectory("p.pak", records, &problem), c.damaged < 0 ? PACKAGE_OK : PACKAGE_DAMAGED);
+        ASSERT_EQ(records.size(), size_t(c.entries - (c.damaged < 0 ? 0 : 1)));
+        for (size_t i = 0, kept = 0; i < size_t(c.entries); ++i) {
+            if (int(i) == c.damaged) continue;
+            EXPECT_EQ(records[kept].name, "n" + std::to_string(i));
+            EXPECT_EQ(bytes.substr(size_t(records[kept].dataOffset), size_t(records[kept].size)), inputs[i].content);
+            ++kept;
+        }
+        if (c.damaged >= 0) {
+            EXPECT_EQ(problem, "entry " + std::to_string(c.damaged) + ": bad name length 1025");
+        }
+    }
+    // A group with one sound entry, at either place of a pair of entries.
+    for (int sound : {64, 65, 126, 127}) {
+        SCOPED_TRACE(sound);
+        std::vector<PackageInput> inputs;
+        // Data large enough that no other field of these entries looks like a short length.
+        for (int i = 0; i < 128; ++i) inputs.push_back({"n" + std::to_string(i), std::string(3000, 'x')});
+        std::string bytes = ValidPackage(inputs);
+        for (int i = 0; i < 128; ++i)
+            if (i != sound) Put32(bytes, Dir(i, 2), 0x12345678);
+        std::vector<PackageRecord> records;
+        EXPECT_EQ(ParsePackageDirectory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), records),
+                  PACKAGE_DAMAGED);
+        EXPECT_EQ(Names(records), std::vector<std::string>{"n" + std::to_string(sound)});
+    }
+}

@@ -163,6 +163,7 @@ TEST_F(Playthrough, UseWithATwoObjectItemWaitsForTheSecond) {
 
 TEST_F(Playthrough, PointerLooksAndSentenceColoursFollowThePointer) {
     StartGame();
+    ASSERT_NE(e->mousePointer, nullptr);
     Move(300, 450);
     EXPECT_EQ(e->mousePointer->hotX, 0);  // the opening screen always shows the interface pointer
     Press(300, 200);
@@ -171,6 +172,8 @@ TEST_F(Playthrough, PointerLooksAndSentenceColoursFollowThePointer) {
     EXPECT_EQ(e->mousePointer->lastFrame, 0);
     EXPECT_EQ(e->mousePointer->hotX, 0);
     Font* font = FindFont(e, ID_FONT);
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->bitplane.palette, nullptr);
     EXPECT_EQ(font->bitplane.palette[9 * 3 + 2], 0xFF);  // the band's yellow
     Move(300, 370);                                      // within the band: nothing changes
     Move(300, 367);
@@ -183,7 +186,10 @@ TEST_F(Playthrough, PointerLooksAndSentenceColoursFollowThePointer) {
     Move(300, 370);
     WIN_NullSend(WM_ACTIVATE, 0, 0);
     WIN_NullSend(WM_ACTIVATE, 1, 0);
-    EXPECT_EQ(FindFont(e, ID_FONT)->bitplane.palette[9 * 3 + 2], 0xE0);
+    font = FindFont(e, ID_FONT);
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->bitplane.palette, nullptr);
+    EXPECT_EQ(font->bitplane.palette[9 * 3 + 2], 0xE0);
 }
 
 TEST_F(Playthrough, TheSentenceIsReadableAndNotOverlapping) {

@@ -25,16 +25,30 @@ std::array<int, 3> ScreenPixel(int x, int y) {
     return rgb;
 }
 
-// Waits up to ten seconds for the screen pixel to come near the colour.
-bool WaitForPixel(int x, int y, int r, int g, int b, const char* step) {
-    std::array<int, 3> last{};
-    for (int i = 0; i < 40; ++i) {
+bool Near(const std::array<int, 3>& pixel, int r, int g, int b) {
+    return std::abs(pixel[0] - r) < 40 && std::abs(pixel[1] - g) < 40 && std::abs(pixel[2] - b) < 40;
+}
+
+// Waits for the screen pixel to come near the colour. With `settled`, it must also have
+// kept its value for a whole second: a fade blocks the game's loop and drops clicks, and
+// its last steps already look final at 16 bits per pixel. The deadline is generous for
+// a sanitizer build on a busy machine.
+bool WaitForPixel(int x, int y, int r, int g, int b, const char* step, bool settled = false) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    std::array<int, 3> last{-1, -1, -1}, kept{-1, -1, -1};
+    auto keptSince = Clock::now();
+    while (Clock::now() < deadline) {
         last = ScreenPixel(x, y);
-        if (std::abs(last[0] - r) < 40 && std::abs(last[1] - g) < 40 && std::abs(last[2] - b) < 40) {
+        if (last != kept) {
+            kept = last;
+            keptSince = Clock::now();
+        }
+        if (Near(last, r, g, b) && (!settled || Clock::now() - keptSince >= std::chrono::seconds(1))) {
             Shell(std::string("cp screen.png ") + ::testing::TempDir() + "/game-" + step + ".png");
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ADD_FAILURE() << step << ": pixel " << x << "," << y << " is " << last[0] << "," << last[1] << "," << last[2];
     return false;
@@ -59,16 +73,13 @@ protected:
 TEST_F(RealGame, PlaysFromTheOpeningToTheAirportAndEscapeEndsIt) {
     ASSERT_TRUE(SaveSettingsFile(SETTINGS_FILE_NAME, DefaultSettings(), nullptr, 0));
     Child game({"./game"});
-    ASSERT_TRUE(WaitForPixel(100, 100, 246, 177, 57, "1-opening"));  // the title's gold
-    // The fades block the loop: let the opening's two-second fade finish first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_TRUE(WaitForPixel(100, 100, 246, 177, 57, "1-opening", true));  // the title's gold
     Click(300, 200);
-    ASSERT_TRUE(WaitForPixel(85, 160, 122, 74, 38, "2-office"));     // the closed door
+    ASSERT_TRUE(WaitForPixel(85, 160, 122, 74, 38, "2-office", true));     // the closed door
     Click(50, 434);                                                   // open
     Click(80, 130);                                                   // the door
     ASSERT_TRUE(WaitForPixel(85, 100, 232, 216, 144, "3-door-open"));  // the lit door down the corridor
     Click(80, 130);                                                   // walk to door
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(WaitForPixel(300, 150, 110, 160, 220, "4-airport"));  // the sky
     Shell("xdotool key Escape");
     EXPECT_EQ(game.Wait(), 1);
@@ -77,12 +88,32 @@ TEST_F(RealGame, PlaysFromTheOpeningToTheAirportAndEscapeEndsIt) {
 TEST_F(RealGame, WithoutSettingsAnInformationBoxAppearsAndTheGameEndsWith0) {
     Child game({"./game"});
     bool shown = false;
-    for (int i = 0; i < 40 && !shown; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!shown && std::chrono::steady_clock::now() < deadline) {
         shown = Shell("xwininfo -root -tree").find("\"Information\"") != std::string::npos;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(shown);
     // Without a window manager the keyboard follows the pointer: point at the box.
     Shell("xdotool mousemove 320 176 key Return");
+    EXPECT_EQ(game.Wait(), 0);
+}
+
+TEST_F(RealGame, WithoutItsPackageAnErrorBoxAppearsAndTheGameEndsWith0) {
+    ASSERT_TRUE(SaveSettingsFile(SETTINGS_FILE_NAME, DefaultSettings(), nullptr, 0));
+    std::filesystem::remove("bix2.pak");
+    Child game({"./game"});
+    // The box's line in the window tree: 0x200002 "Error": ()  359x112+140+122  +140+122
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (line.empty() && std::chrono::steady_clock::now() < deadline) {
+        line = Shell("xwininfo -root -tree | grep '\"Error\"'");
+        if (line.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_NE(line.find("()"), std::string::npos) << "no \"Error\" box";
+    int w = 0, h = 0, x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + line.find("()") + 2, " %dx%d+%d+%d", &w, &h, &x, &y), 4) << line;
+    // Without a window manager the keyboard follows the pointer: point at the box.
+    Shell("xdotool mousemove " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2) + " key Return");
     EXPECT_EQ(game.Wait(), 0);
 }

@@ -76,11 +76,14 @@ TEST_F(ConfigTest, DefaultFileGivesTheDefaultSettings) {
     EXPECT_EQ(settings.soundFlags, 0);
 }
 
-TEST_F(ConfigTest, AShortFileWithTheMagicIsAcceptedWithZeroes) {
+// Read as one raw read: the depth's two bytes that are present give 16; only what the
+// file does not reach is zero.
+TEST_F(ConfigTest, AShortFileWithTheMagicIsAcceptedWithWhatItHolds) {
     WriteFile(SETTINGS_FILE_NAME, Encoded(DefaultSettings()).substr(0, 14));
     ReadSettings();
     EXPECT_EQ(settings.height, 480);
     EXPECT_EQ(settings.width, 640);
-    EXPECT_EQ(settings.depth, 0);
+    EXPECT_EQ(settings.depth, 16);
+    EXPECT_EQ(settings.refresh, 0);
     EXPECT_EQ(settings.textFlow, 0);
 }

@@ -201,6 +201,17 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
                                std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x05\x44\x01", 14);
     // Found by fuzzing: LZW codes that run ahead of the table corrupt the decoder's heap.
     const std::string gifBadCodes("\x47\x49\x46\x38\x37\x61\x00\x00\x00\x00\x00\x00\x00\x2C\x0C\x2D\xBA\xBA\x0A\x00\x00\x01\x00\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x04\x45\x00\x00\x4F\x4F\x4F\x4F\x4F\x4F\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\x4F\x4F\x4F\x4F\x4F\x4F\x4F\x4F\x00\x00\x00\x26\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 119);
+    // Found by fuzzing: a line length past 32767 makes the decoder ask for a negative-sized buffer.
+    const std::string pcxLongLines("\x0A\x05\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x64\x00\x64\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x9F\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x04\x02\xC4\x00\x01\x00\x01\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x80\x00\x80\x00\x00\x00\x00\x00", 130);
+    std::string pcxLongLines8(200, '\0');
+    pcxLongLines8[0] = 0x0A, pcxLongLines8[1] = 5, pcxLongLines8[2] = 1, pcxLongLines8[3] = 8, pcxLongLines8[65] = 1;
+    pcxLongLines8.replace(8, 4, le16(31) + le16(31));
+    pcxLongLines8.replace(66, 2, le16(0xcc20));
+    // Found by fuzzing: a JPEG start the JPEG decoder does not take, with "<svg" before any
+    // zero byte, went to the vector decoder, which leaks on it.
+    const std::string jpgAsSvg = std::string("\xFF\xD8<svg ", 7) +
+                                 std::string("\xFF\xC0\0\x0B\x08\0\x10\0\x10\x01\x01\x11\0\xFF\xDA\0\x08\x01\x01\0\0\x3F\0", 23) +
+                                 std::string(100, '\x55') + "\xFF\xD9";
     const std::string jpgHuge = std::string("\xFF\xD8\xFF\xC0\0\x11\x08\xFF\xFF\xFF\xFF", 11) + std::string(20, '\0');
     const std::string jpgCut = std::string("\xFF\xD8\xFF\xC0\0\x0B\x08\0\x10\0\x10\x01\x01\x11\0\xFF\xDA\0\x08\x01\x01\0\0\x3F\0", 25) +
                                std::string(100, '\x55');
@@ -213,6 +224,8 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
         {"BMP 100000 wide", bmpHuge, IMAGE_BMP, 0, -1, "image too large"},
         {"BMP 2^31 tall", bmpTall, IMAGE_BMP, 0, -1, "image too large"},
         {"PCX 32768 square", pcxHuge, IMAGE_PCX, 0, -1, "image too large"},
+        {"PCX line length 0xc402", pcxLongLines, IMAGE_PCX, 0, -1, "PCX line length out of range"},
+        {"PCX 8-bit line length 0xcc20", pcxLongLines8, IMAGE_PCX, 0, -1, "PCX line length out of range"},
         {"GIF screen 65535 square", gifScreen, IMAGE_GIF, 0, -1, "image too large"},
         {"GIF frame 40000 square", gifFrame, IMAGE_GIF, 0, -1, "image too large"},
         {"GIF cut inside its image", gifCut, IMAGE_GIF, 0, -1, "truncated GIF"},
@@ -220,6 +233,7 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
         {"PCX cut in its rows", pcxCut, IMAGE_PCX, 0, -1, "truncated PCX data"},
         {"GIF with codes past its table", gifBadCodes, IMAGE_GIF, 0, -1, "damaged GIF image data"},
         {"JPG 65535 square", jpgHuge, IMAGE_JPG, 0, -1, "image too large"},
+        {"JPG the JPEG decoder does not take", jpgAsSvg, IMAGE_JPG, 0, -1, "Unsupported image format"},
         {"JPG cut before its end", jpgCut, IMAGE_JPG, 0, -1, "truncated JPEG"},
         {"BMP cut in its rows", bmpHuge.substr(0, 60), IMAGE_BMP, 0, -1, "image too large"},
         {"text as BMP", "hello, I am text", IMAGE_BMP, 0, -1, "not a BMP file"},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <vector>
+
 #include "settings/Settings.h"
 #include "support/TempDir.h"
 
@@ -34,28 +36,85 @@ TEST(Settings, FieldsAreLittleEndianWhateverTheirSign) {
     EXPECT_EQ(back.soundFlags, 0x01020304);
 }
 
-TEST(Settings, DecodeTakesOnlyFullyCoveredFields) {
+namespace {
+
+// Every field different, and every byte of a field different, so that a field read
+// from the wrong place or a byte from the wrong end cannot pass.
+const uint32_t kDistinct[12] = {0x01020304, 0x11121314, 0x21222324, 0x31323334, 0x41424344, 0x51525354,
+                                0x61626364, 0x71727374, 0x02030405, 0x12131415, 0x22232425, 0x32333435};
+
+std::vector<int32_t> Fields(const Settings& s) {
+    return {s.height,      s.width,         s.depth,        s.refresh,  s.fadingDisabled, s.modeIndex,
+            s.soundVolume, s.musicVolume,   s.speechVolume, s.textsEnabled, s.textFlow,   s.soundFlags};
+}
+
+}  // namespace
+
+TEST(Settings, EveryFieldDecodesFromItsOwnPlaceInTheFile) {
+    const std::string file = Bytes({kDistinct[0], kDistinct[1], kDistinct[2], kDistinct[3], kDistinct[4],
+                                    kDistinct[5], kDistinct[6], kDistinct[7], kDistinct[8], kDistinct[9],
+                                    kDistinct[10], kDistinct[11]});
+    const Settings s = DecodeSettings(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    EXPECT_TRUE(HasSettingsMagic(s));
+    EXPECT_EQ(s.height, 0x01020304);
+    EXPECT_EQ(s.width, 0x11121314);
+    EXPECT_EQ(s.depth, 0x21222324);
+    EXPECT_EQ(s.refresh, 0x31323334);
+    EXPECT_EQ(s.fadingDisabled, 0x41424344);
+    EXPECT_EQ(s.modeIndex, 0x51525354);
+    EXPECT_EQ(s.soundVolume, 0x61626364);
+    EXPECT_EQ(s.musicVolume, 0x71727374);
+    EXPECT_EQ(s.speechVolume, 0x02030405);
+    EXPECT_EQ(s.textsEnabled, 0x12131415);
+    EXPECT_EQ(s.textFlow, 0x22232425);
+    EXPECT_EQ(s.soundFlags, 0x32333435);
+    uint8_t again[SETTINGS_FILE_SIZE];
+    EncodeSettings(s, again);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(again), sizeof again), file);
+}
+
+// A file cut inside a field is read as one raw read of 52 bytes would read it: the
+// bytes present land in place and only what the file does not reach stays 0.
+TEST(Settings, AFileCutInsideAFieldKeepsTheBytesItHas) {
     struct Case {
         size_t size;
-        int32_t width, textFlow, soundFlags;
         bool magic;
+        std::vector<int32_t> fields;
     } cases[] = {
-        {0, 0, 0, 0, false},   {3, 0, 0, 0, false},  {4, 0, 0, 0, true},
-        {11, 0, 0, 0, true},   {12, 640, 0, 0, true}, {47, 640, 0, 0, true},
-        {48, 640, 50, 0, true}, {51, 640, 50, 0, true}, {52, 640, 50, 7, true},
+        {0, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {3, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {4, true, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {5, true, {0x04, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {11, true, {0x01020304, 0x121314, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {14, true, {0x01020304, 0x11121314, 0x2324, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {51, true,
+         {0x01020304, 0x11121314, 0x21222324, 0x31323334, 0x41424344, 0x51525354, 0x61626364, 0x71727374,
+          0x02030405, 0x12131415, 0x22232425, 0x333435}},
     };
-    Settings full = DefaultSettings();
-    full.soundFlags = 7;
-    uint8_t bytes[SETTINGS_FILE_SIZE];
-    EncodeSettings(full, bytes);
+    const std::string file = Bytes({kDistinct[0], kDistinct[1], kDistinct[2], kDistinct[3], kDistinct[4],
+                                    kDistinct[5], kDistinct[6], kDistinct[7], kDistinct[8], kDistinct[9],
+                                    kDistinct[10], kDistinct[11]});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        const Settings s = DecodeSettings(bytes, c.size);
+        // Copied, so that a read past the cut shows under AddressSanitizer.
+        std::vector<uint8_t> cut(file.begin(), file.begin() + std::ptrdiff_t(c.size));
+        const Settings s = DecodeSettings(cut.data(), cut.size());
         EXPECT_EQ(HasSettingsMagic(s), c.magic);
-        EXPECT_EQ(s.width, c.width);
-        EXPECT_EQ(s.textFlow, c.textFlow);
-        EXPECT_EQ(s.soundFlags, c.soundFlags);
+        EXPECT_EQ(Fields(s), c.fields);
     }
+}
+
+TEST(Settings, AFourteenByteFileGivesTheDepthItsTwoBytes) {
+    TempDir dir;
+    uint8_t bytes[SETTINGS_FILE_SIZE];
+    EncodeSettings(DefaultSettings(), bytes);
+    WriteFile("bix2.cfg", std::string(reinterpret_cast<char*>(bytes), 14));
+    Settings s{};
+    ASSERT_TRUE(LoadSettingsFile("bix2.cfg", s));
+    EXPECT_EQ(s.height, 480);
+    EXPECT_EQ(s.width, 640);
+    EXPECT_EQ(s.depth, 16);
+    EXPECT_EQ(s.refresh, 0);
 }
 
 TEST(Settings, LoadIgnoresBytesBeyondThe52nd) {

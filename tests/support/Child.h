@@ -23,10 +23,12 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
-    // The exit code, or -1 when it did not end within ten seconds (it is then killed).
+    // The exit code, or -1 when it did not end within a minute (it is then killed);
+    // generous, as a sanitizer build on a busy machine ends slowly.
     int Wait() {
         int status = 0;
-        for (int i = 0; i < 200; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = 0;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

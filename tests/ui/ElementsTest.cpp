@@ -188,6 +188,30 @@ TEST_F(ElementsTest, FourteenItemsScrollAsTheGameExpects) {
     EXPECT_EQ(Command(15, CMD_ADD_ICON, 4242), 0);  // no such icon
 }
 
+// The down flag at the edges of a full page: 2 rows of 5 hold exactly 10 items.
+TEST_F(ElementsTest, TheDownFlagAppearsOnlyWhenAnItemLiesBelowTheView) {
+    struct Case {
+        int32_t items, scrolls, report;
+    } cases[] = {
+        {9, 0, 0},  {10, 0, 0}, {11, 0, 2}, {11, 1, 1},  // one page exactly, then one item more
+        {15, 1, 1}, {16, 1, 3}, {20, 1, 3}, {20, 2, 1},  // the last page after scrolling
+        {21, 2, 3}, {21, 3, 1},
+    };
+    Start();
+    AddPointer();
+    AddInventory();
+    AddIcons(21);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.items) + " items, " + std::to_string(c.scrolls) + " rows down");
+        while (e->inventory->scrollRow > 0) Command(15, CMD_SCROLL, 0);
+        for (int32_t id = 1000; id < 1021; ++id) Command(15, CMD_REMOVE_ICON, id);
+        for (int32_t id = 1000; id < 1000 + c.items; ++id) Command(15, CMD_ADD_ICON, id);
+        for (int32_t i = 0; i < c.scrolls; ++i) Command(15, CMD_SCROLL, 1);
+        ASSERT_EQ(e->inventory->scrollRow, c.scrolls);
+        EXPECT_EQ(ScrollReports().back(), c.report);
+    }
+}
+
 TEST_F(ElementsTest, InventoryCellsHoverAndClick) {
     Start();
     AddPointer();

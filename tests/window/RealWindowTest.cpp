@@ -13,9 +13,11 @@
 
 namespace {
 
-// Waits up to five seconds for `line` to appear in the probe's output.
+// Waits for `line` to appear in the probe's output, with a deadline generous enough
+// for a sanitizer build on a busy machine.
 bool WaitFor(const std::string& path, const std::string& line) {
-    for (int i = 0; i < 100; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream in(path);
         for (std::string l; std::getline(in, l);)
             if (l == line) return true;
@@ -52,8 +54,7 @@ TEST(RealWindow, ClicksKeysAndFocusReachTheEngine) {
     EXPECT_TRUE(WaitFor(notes, "262 -1 0 0"));
 
     // Without a window manager nobody gives the mapped window the keyboard back.
-    Shell("xdotool windowfocus " + window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Shell("xdotool windowfocus --sync " + window);
     Shell("xdotool key Escape");
     EXPECT_TRUE(WaitFor(notes, "258 -1 0 0"));
     EXPECT_EQ(probe.Wait(), 1);

@@ -113,13 +113,22 @@ int Extract(const char* file, const char* dir) {
     return damaged ? 1 : 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Command(int argc, char** argv) {
     if (argc != 4 && !(argc == 3 && std::strcmp(argv[1], "list") == 0)) return Usage();
     const std::string command = argv[1];
     if (command == "build" && argc == 4) return Build(argv[2], argv[3]);
     if (command == "list") return argc == 3 ? List(argv[2]) : Usage();
     if (command == "extract" && argc == 4) return Extract(argv[2], argv[3]);
     return Usage();
+}
+
+}  // namespace
+
+// A file system or memory failure ends the tool with its one line, never an abort.
+int main(int argc, char** argv) {
+    try {
+        return Command(argc, argv);
+    } catch (const std::exception& failure) {
+        return Fail(argc > 2 ? std::string(argv[2]) + ": " + failure.what() : failure.what());
+    }
 }
