@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cstring>
 #include <string>
@@ -18,14 +21,26 @@ const char* const kTypeNames[] = {"BMP", "BMP", "PCX", "GIF", "JPG"};
 const char* lastReason = nullptr;
 std::string decoderError;
 
+#ifdef _WIN32
+// Windows has no pread and no close-on-exec; its descriptors must be asked for binary.
+constexpr int kReadFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+ssize_t ReadAt(int fd, void* buffer, size_t size, int32_t offset) {
+    if (_lseeki64(fd, offset, SEEK_SET) < 0) return -1;
+    return _read(fd, buffer, unsigned(size));
+}
+#else
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC;
+ssize_t ReadAt(int fd, void* buffer, size_t size, int32_t offset) { return pread(fd, buffer, size, offset); }
+#endif
+
 bool ReadStretch(const char* path, int32_t offset, int32_t size, std::vector<uint8_t>& out) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = open(path, kReadFlags);
     if (fd < 0) return false;
     struct stat st;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && int64_t(offset) + size <= int64_t(st.st_size);
     if (ok) {
         out.resize(size_t(size));
-        ok = pread(fd, out.data(), out.size(), offset) == ssize_t(out.size());
+        ok = ReadAt(fd, out.data(), out.size(), offset) == ssize_t(out.size());
     }
     close(fd);
     return ok;
