@@ -43,18 +43,21 @@ apt-get "${apt_private[@]}" -qq update
 mkdir -p "$work/src"
 (cd "$work/src" && apt-get "${apt_private[@]}" -qq source "${sources[@]}" >/dev/null)
 
-# Installed in place, so the libraries' own .pc files name the right folder; only a
-# finished prefix carries the mark that makes it reusable.
+# Installed in place, so the libraries' own .pc files name the right folder. Each
+# library marks its own completion, so an interrupted build resumes where it stopped;
+# only a finished prefix carries the mark that makes it reusable.
 stage=$prefix
-rm -rf "$stage"
 mkdir -p "$stage/include" "$stage/lib/pkgconfig"
 cross=(-Wno-dev --no-warn-unused-cli -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=AMD64
        -DCMAKE_C_COMPILER=$host-gcc-posix -DCMAKE_CXX_COMPILER=$host-g++-posix -DCMAKE_RC_COMPILER=$host-windres
        -DCMAKE_FIND_ROOT_PATH="$stage" -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER
        -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY
        -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_PREFIX_PATH="$stage")
+built() { [ -f "$stage/.built-$1" ]; }
+mark() { touch "$stage/.built-$1"; }
 srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -n1; }
 
+if ! built giflib; then
 echo "Building giflib"
 gif=$(srcdir giflib)
 objs=()
@@ -65,21 +68,38 @@ for c in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarr
 done
 $host-ar rcs "$stage/lib/libgif.a" "${objs[@]}"
 cp "$gif/gif_lib.h" "$stage/include/"
+mark giflib
+fi
 
+if ! built libjpeg-turbo; then
 echo "Building libjpeg-turbo"
 jpeg=$(srcdir libjpeg-turbo)
 cmake -S "$jpeg" -B "$work/build-jpeg" "${cross[@]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-    -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_INCLUDEDIR=include >/dev/null
-cmake --build "$work/build-jpeg" -j "$jobs" --target install >/dev/null
+    -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF >/dev/null
+cmake --build "$work/build-jpeg" -j "$jobs" --target jpeg-static >/dev/null
+# Only the library and its headers; its install rules would also place tools and
+# documents, some outside the prefix.
+cp "$work/build-jpeg/libjpeg.a" "$stage/lib/"
+cp "$jpeg/jpeglib.h" "$jpeg/jerror.h" "$jpeg/jmorecfg.h" "$work/build-jpeg/jconfig.h" "$stage/include/"
+version=$(sed -n 's/^set(VERSION \([0-9.]*\)).*/\1/p' "$jpeg/CMakeLists.txt")
+sed -e "s|@CMAKE_INSTALL_PREFIX@|$stage|;s|@CMAKE_INSTALL_FULL_LIBDIR@|$stage/lib|" \
+    -e "s|@CMAKE_INSTALL_FULL_INCLUDEDIR@|$stage/include|;s|@VERSION@|$version|" \
+    "$jpeg/release/libjpeg.pc.in" >"$stage/lib/pkgconfig/libjpeg.pc"
+mark libjpeg-turbo
+fi
 
+if ! built libsdl2; then
 echo "Building SDL2"
 sdl=$(srcdir libsdl2)
 cmake -S "$sdl" -B "$work/build-sdl" "${cross[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_STATIC_PIC=OFF -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
 cmake --build "$work/build-sdl" -j "$jobs" --target install >/dev/null
+mark libsdl2
+fi
 
 # Linux's SDL2_image decodes JPEG with libjpeg-turbo; so does this one. Without a PNG
 # decoder it still writes PNG files, through its built-in compressor.
+if ! built libsdl2-image; then
 echo "Building SDL2_image"
 img=$(srcdir libsdl2-image)
 cmake -S "$img" -B "$work/build-img" "${cross[@]}" -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF \
@@ -89,6 +109,8 @@ cmake -S "$img" -B "$work/build-img" "${cross[@]}" -DBUILD_SHARED_LIBS=OFF -DSDL
     -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
     -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
 cmake --build "$work/build-img" -j "$jobs" --target install >/dev/null
+mark libsdl2-image
+fi
 
 # The programs provide their own main and pick their subsystem themselves.
 sed -i -e 's/-Dmain=SDL_main//g' -e 's/-lSDL2main//g' -e 's/-mwindows//g' "$stage"/lib/pkgconfig/*.pc
