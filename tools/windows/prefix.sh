@@ -91,8 +91,12 @@ fi
 if ! built libsdl2; then
 echo "Building SDL2"
 sdl=$(srcdir libsdl2)
+# Only what the programs use: a window, events, timers, audio and the software
+# renderer, which shows the frames the programs compose pixel for pixel.
 cmake -S "$sdl" -B "$work/build-sdl" "${cross[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_STATIC_PIC=OFF -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
+    -DSDL_STATIC_PIC=OFF -DCMAKE_INSTALL_LIBDIR=lib -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_VULKAN=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF \
+    -DSDL_RENDER_D3D=OFF >/dev/null
 cmake --build "$work/build-sdl" -j "$jobs" --target install >/dev/null
 mark libsdl2
 fi
