@@ -18,6 +18,9 @@ linux="$root/build/plain"
 cmake -S "$root" -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON >/dev/null
 cmake --build "$linux" -j "$(nproc)" --target game game_package
 
+cmp "$build/run/bix2.pak" "$linux/run/bix2.pak" || { echo "FAILED: pak.exe packed another bix2.pak"; exit 1; }
+echo "pak.exe under Wine packed the same bix2.pak as Linux"
+
 work=$(mktemp -d)
 xvfb=""
 cleanup() {
@@ -121,6 +124,9 @@ walkthrough() {
     wait "$game" || code=$?
     [ "$code" -eq 1 ] || fail "$dir: Escape ended the game with $code, not 1"
 }
+# Both show their frames through SDL's software renderer, which copies them unchanged,
+# so that the screens compare the frames themselves, not two graphics drivers.
+export SDL_RENDER_DRIVER=software
 walkthrough "$work/linux" "$linux/run/game"
 walkthrough "$work/windows" wine "$build/run/game.exe"
 cd "$work"
