@@ -32,7 +32,9 @@ trap cleanup EXIT
 wine_start "$build"
 # A display of its own, numbered by the server itself, so parallel runs never collide.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+# 1024 x 768: the desktop Wine assumes on a virtual display whatever its size; the
+# 640 x 480 game is shown in the middle of it, on Linux as on Windows.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -49,7 +51,7 @@ echo "=== windows unit tests (Wine) ==="
 # Waits up to 30 seconds for a top-level window with exactly this title.
 window() { timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1; }
 
-# The 52 bytes setup writes untouched on a 640 x 480 desktop, little-endian.
+# The 52 bytes setup writes untouched, little-endian.
 le32() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $(($1 >> 8 & 255)))\\000\\000"; }
 { printf QV20; for w in 480 640 16 0 0 0 75 75 100 1 50 0; do le32 "$w"; done; } >"$work/default.cfg"
 
@@ -73,8 +75,12 @@ wait "$setup" || true
 echo "A corrupt file showed the Error box"
 
 echo "=== game.exe walkthrough ==="
-# The screen at (x, y) as "r g b".
-pixel() { import -window root "$1" && convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+# The game's 640 x 480 frame sits at this place on the screen; positions below are
+# the frame's own.
+ox=192 oy=144
+frame() { import -window root -crop "640x480+$ox+$oy" +repage "$1"; }
+# The frame's pixel at (x, y) as "r g b".
+pixel() { frame "$1" && convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
 near() {
     local r g b
     read -r r g b <<<"$1"
@@ -92,18 +98,18 @@ await() {
 }
 # The screen once the step has settled, with the pointer parked in a corner.
 shot() {
-    xdotool mousemove 600 20
+    xdotool mousemove $((ox + 600)) $((oy + 20))
     sleep 1.5
-    import -window root "$1.png"
+    frame "$1.png"
 }
-click() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
+click() { xdotool mousemove $((ox + $1)) $((oy + $2)) sleep 0.1 click 1; }
 walkthrough() {
     local dir=$1
     shift
     mkdir -p "$dir" && cd "$dir"
     cp "$build/run/bix2.pak" .
     cp "$work/default.cfg" bix2.cfg
-    xdotool mousemove 320 240
+    xdotool mousemove $((ox + 320)) $((oy + 240))
     "$@" &
     local game=$!
     await opening 100 100 246 177 57
@@ -130,9 +136,10 @@ export SDL_RENDER_DRIVER=software
 walkthrough "$work/linux" "$linux/run/game"
 walkthrough "$work/windows" wine "$build/run/game.exe"
 cd "$work"
-# The pointer animates and the airport's cloud drifts with time: both are left out.
+# What moves with time is left out: the animated pointer, the inventory cell of the
+# animated fishbowl and the airport's drifting cloud.
 for step in 1-opening 2-office 3-door-open 4-airport; do
-    masks=(-fill black -draw "rectangle 584,4 615,35")
+    masks=(-fill black -draw "rectangle 584,4 615,35" -draw "rectangle 450,386 513,433")
     [ "$step" = 4-airport ] && masks+=(-draw "rectangle 0,85 639,130")
     convert "linux/$step.png" "${masks[@]}" "linux-$step.png"
     convert "windows/$step.png" "${masks[@]}" "windows-$step.png"

@@ -113,6 +113,20 @@ cmake -S "$img" -B "$work/build-img" "${cross[@]}" -DBUILD_SHARED_LIBS=OFF -DSDL
     -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
     -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
 cmake --build "$work/build-img" -j "$jobs" --target install >/dev/null
+# Its build writes no .pc file for Windows.
+cat >"$stage/lib/pkgconfig/SDL2_image.pc" <<PC
+prefix=$stage
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: SDL2_image
+Description: image loading library for Simple DirectMedia Layer
+Version: $(echo "${sources[1]#*=}" | sed "s/+.*//")
+Requires: sdl2
+Requires.private: libjpeg
+Libs: -L\${libdir} -lSDL2_image
+Cflags: -I\${includedir}/SDL2
+PC
 mark libsdl2-image
 fi
 
