@@ -86,11 +86,17 @@ TEST_F(SetupWin32Test, ControlsHaveTheFormsCaptionsPlacesAndSizes) {
     };
     for (const Expected& e : table) {
         const RECT r = Place(view, e.control);
-        if (e.caption) EXPECT_EQ(Text(e.control), e.caption);
+        if (e.caption) {
+            EXPECT_EQ(Text(e.control), e.caption);
+        }
         EXPECT_EQ(r.left, e.x) << (e.caption ? e.caption : "list");
         EXPECT_EQ(r.top, e.y) << (e.caption ? e.caption : "list");
-        if (e.w >= 0) EXPECT_EQ(r.right, e.w) << (e.caption ? e.caption : "list");
-        if (e.h >= 0) EXPECT_EQ(r.bottom, e.h) << (e.caption ? e.caption : "list");
+        if (e.w >= 0) {
+            EXPECT_EQ(r.right, e.w) << (e.caption ? e.caption : "list");
+        }
+        if (e.h >= 0) {
+            EXPECT_EQ(r.bottom, e.h) << (e.caption ? e.caption : "list");
+        }
     }
     EXPECT_NE(view.banner, nullptr);
 }

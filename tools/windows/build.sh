@@ -17,7 +17,7 @@ trap wine_stop EXIT
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/tools/windows/mingw-w64.cmake" -DWINDOWS_PREFIX="$prefix" \
     -DBUILD_TESTS="${BUILD_TESTS:-OFF}" >/dev/null
-cmake --build "$build" -j "$(nproc)" ${BUILD_TARGETS:---target game setup game_package}
+cmake --build "$build" -j "$(nproc)" ${BUILD_TARGETS---target game setup game_package}
 
 stage="$build/zip"
 rm -rf "$stage" "$build/bix2-windows.zip"
