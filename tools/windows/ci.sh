@@ -46,7 +46,12 @@ fail() {
 }
 
 echo "=== windows unit tests (Wine) ==="
-(cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600)
+# Saving a frame as PNG needs SDL2_image's PNG writer, which the Windows libraries
+# leave out: the cases that save their frame for people to look at run on Linux only.
+linux_only='BackBufferSavesAsPng|LayersDrawBackgroundThenSpritesByDepthThenPointerOnTop'
+linux_only+='|VerbsHighlightWithinTheirRectangleAndClick|IconsAreDrawnAtTheirCellsTopLeftOverThePanel'
+linux_only+='|DrawnCentredOverTheFrameWithTheCursorInverse'
+(cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600 -E "$linux_only")
 
 # Waits up to 30 seconds for a top-level window with exactly this title.
 window() { timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1; }

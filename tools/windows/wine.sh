@@ -10,7 +10,7 @@ wine_start() {
         wineboot --init >/dev/null 2>&1
         wineserver -w
     fi
-    wineserver -p
+    wineserver -p 2>/dev/null || true  # already running: reused
 }
 
 wine_stop() {
