@@ -11,6 +11,9 @@ wine_start() {
         wineserver -w
     fi
     wineserver -p 2>/dev/null || true  # already running: reused
+    # Wine's own services start with the first program and keep its output open:
+    # start them here, detached, so that no caller waits for them to close it.
+    wineboot </dev/null >/dev/null 2>&1 || true
 }
 
 wine_stop() {
