@@ -142,9 +142,11 @@ walkthrough "$work/linux" "$linux/run/game"
 walkthrough "$work/windows" wine "$build/run/game.exe"
 cd "$work"
 # What moves with time is left out: the animated pointer, the inventory cell of the
-# animated fishbowl and the airport's drifting cloud.
+# animated fishbowl, the opening's timed line at the bottom and the airport's
+# drifting cloud.
 for step in 1-opening 2-office 3-door-open 4-airport; do
     masks=(-fill black -draw "rectangle 584,4 615,35" -draw "rectangle 450,386 513,433")
+    [ "$step" = 1-opening ] && masks+=(-draw "rectangle 0,440 639,479")
     [ "$step" = 4-airport ] && masks+=(-draw "rectangle 0,85 639,130")
     convert "linux/$step.png" "${masks[@]}" "linux-$step.png"
     convert "windows/$step.png" "${masks[@]}" "windows-$step.png"
