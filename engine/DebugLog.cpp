@@ -1,15 +1,22 @@
 #include "engine/DebugLog.h"
 
-#include <clocale>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
-#include <locale.h>
 #include <new>
 
 #include "console/Console.h"
 #include "engine/Text.h"
 #include "settings/Paths.h"
+
+// After the engine's headers: the system's own message and key macros would rename
+// the engine's constants.
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <clocale>
+#include <locale.h>
+#endif
 
 namespace {
 
@@ -46,6 +53,14 @@ void WriteLine(DebugLog* log, int32_t level, const char* text) {
 
 // The session header's date and time, read from the system clock in UTC and written
 // in the user's locale: "Monday, December 14 2026" and "05:08".
+#ifdef _WIN32
+void FormatNow(char date[81], char clock[81]) {
+    SYSTEMTIME utc;
+    GetSystemTime(&utc);
+    if (!GetDateFormatA(LOCALE_USER_DEFAULT, 0, &utc, "dddd',' MMMM dd yyyy", date, 81)) date[0] = 0;
+    if (!GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_FORCE24HOURFORMAT, &utc, "HH':'mm", clock, 81)) clock[0] = 0;
+}
+#else
 void FormatNow(char date[81], char clock[81]) {
     locale_t loc = newlocale(LC_TIME_MASK, "", locale_t(0));
     if (!loc) loc = newlocale(LC_TIME_MASK, "C", locale_t(0));
@@ -56,6 +71,7 @@ void FormatNow(char date[81], char clock[81]) {
     if (!strftime_l(clock, 81, "%H:%M", &utc, loc)) clock[0] = 0;
     freelocale(loc);
 }
+#endif
 
 }  // namespace
 

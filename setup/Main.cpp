@@ -10,17 +10,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStringList>
-
-#include "engine/graph/Graph.h"
-#include "settings/Paths.h"
+#include <QSignalBlocker>
 
 TMainForm* MainForm = nullptr;
 
 namespace {
 
-void RealMessageBox(QWidget* owner, const QString& caption, const QString& text) {
-    QMessageBox::critical(owner, caption, text);
+void RealMessageBox(void* owner, const char* caption, const char* text) {
+    QMessageBox::critical(static_cast<QWidget*>(owner), QString::fromLatin1(caption), QString::fromLatin1(text));
 }
 
 QFont SansFont(int pixels, bool bold) {
@@ -37,12 +34,12 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w = 20
     return label;
 }
 
-QScrollBar* MakeBar(QWidget* parent, int x, int y, int w, int minimum) {
+QScrollBar* MakeBar(QWidget* parent, int x, int y, int w, const SetupScrollBar& model) {
     QScrollBar* bar = new QScrollBar(Qt::Horizontal, parent);
     bar->setGeometry(x, y, w, 16);
-    bar->setRange(minimum, 100);
-    bar->setPageStep(5);
-    bar->setValue(minimum);
+    bar->setRange(model.min, model.max);
+    bar->setPageStep(model.largeChange);
+    bar->setValue(model.position);
     bar->setFocusPolicy(Qt::StrongFocus);  // labels hand their mnemonic's focus to it
     return bar;
 }
@@ -57,7 +54,7 @@ QCheckBox* MakeBox(QWidget* parent, const QString& text, int x, int y) {
 
 SetupMessageBox ShowSetupMessage = RealMessageBox;
 
-TMainForm::TMainForm(QWidget* parent) : QDialog(parent), settings(DefaultSettings()) {
+TMainForm::TMainForm(QWidget* parent) : QDialog(parent), form(CreateSetupForm(ShowSetupMessage, this)) {
     Q_INIT_RESOURCE(setup);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Bix Dunhollow 2 Setup"));
@@ -71,7 +68,6 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent), settings(DefaultSetting
     Image1->setGeometry(48, 0, 393, 97);
     Image1->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
     Label1 = MakeLabel(this, QStringLiteral("Setup"), 195, 72, 120, 34);
-    Label1->setFont(SansFont(29, true));
     Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     Label1->setFont([] {
         QFont f(QStringLiteral("Verdana"));
@@ -94,21 +90,21 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent), settings(DefaultSetting
     Label3 = MakeLabel(GroupBox2, QStringLiteral("&Sound volume"), 8, 16);
     Label4 = MakeLabel(GroupBox2, QStringLiteral("&Music volume"), 8, 56);
     Label5 = MakeLabel(GroupBox2, QStringLiteral("S&peech volume"), 8, 104);
-    ScrollBar1 = MakeBar(GroupBox2, 8, 32, 225, 0);
-    ScrollBar2 = MakeBar(GroupBox2, 8, 72, 225, 0);
-    ScrollBar3 = MakeBar(GroupBox2, 8, 120, 433, 0);
+    ScrollBar1 = MakeBar(GroupBox2, 8, 32, 225, form.ScrollBar1);
+    ScrollBar2 = MakeBar(GroupBox2, 8, 72, 225, form.ScrollBar2);
+    ScrollBar3 = MakeBar(GroupBox2, 8, 120, 433, form.ScrollBar3);
     Label3->setBuddy(ScrollBar1);
     Label4->setBuddy(ScrollBar2);
     Label5->setBuddy(ScrollBar3);
     // Right-aligned: the text ends where the bar ends.
-    Label6 = MakeLabel(GroupBox2, QStringLiteral("0%"), 194, 16, 39);
-    Label7 = MakeLabel(GroupBox2, QStringLiteral("0%"), 194, 56, 39);
-    Label8 = MakeLabel(GroupBox2, QStringLiteral("0%"), 402, 104, 39);
+    Label6 = MakeLabel(GroupBox2, QString(), 194, 16, 39);
+    Label7 = MakeLabel(GroupBox2, QString(), 194, 56, 39);
+    Label8 = MakeLabel(GroupBox2, QString(), 402, 104, 39);
     for (QLabel* l : {Label6, Label7, Label8}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label9 = MakeLabel(GroupBox2, QStringLiteral("Slow"), 8, 144, 30);
     Label10 = MakeLabel(GroupBox2, QStringLiteral("Fast"), 305, 144, 30);
     Label11 = MakeLabel(GroupBox2, QStringLiteral("&Textflow"), 40, 144, 100);
-    ScrollBar4 = MakeBar(GroupBox2, 8, 160, 321, 1);
+    ScrollBar4 = MakeBar(GroupBox2, 8, 160, 321, form.ScrollBar4);
     Label11->setBuddy(ScrollBar4);
     CheckBox1 = MakeBox(GroupBox2, QStringLiteral("&Enable texts"), 344, 160);
     CheckBox1->setGeometry(344, 160, 100, 17);
@@ -133,135 +129,80 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent), settings(DefaultSetting
         b->setAutoDefault(false);
     }
 
-    // Handlers run when a control's state changes, by the player or from the record.
-    // The mode list's handler runs on the player's choice; loading calls it itself.
-    connect(ComboBox1, &QComboBox::activated, this, &TMainForm::ComboBox1Change);
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar1Change);
-    connect(ScrollBar2, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar2Change);
-    connect(ScrollBar3, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar3Change);
-    connect(ScrollBar4, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar4Change);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TMainForm::CheckBox1Click);
-    connect(CheckBox2, &QCheckBox::toggled, this, &TMainForm::CheckBox2Click);
-    connect(CheckBox3, &QCheckBox::toggled, this, &TMainForm::CheckBox3Click);
-    connect(CheckBox4, &QCheckBox::toggled, this, &TMainForm::CheckBox4Click);
-    connect(CheckBox5, &QCheckBox::toggled, this, &TMainForm::CheckBox5Click);
-    connect(CheckBox6, &QCheckBox::toggled, this, &TMainForm::CheckBox6Click);
-    connect(CheckBox7, &QCheckBox::toggled, this, &TMainForm::CheckBox7Click);
-    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
+    // The player's changes go to the form, which runs the handlers; then the controls
+    // show what the handlers did. The mode list reports the player's choice only.
+    connect(ComboBox1, &QComboBox::activated, this, [this](int index) {
+        ChooseItem(form, index);
+        ShowForm();
+    });
+    Bar(ScrollBar1, form.ScrollBar1);
+    Bar(ScrollBar2, form.ScrollBar2);
+    Bar(ScrollBar3, form.ScrollBar3);
+    Bar(ScrollBar4, form.ScrollBar4);
+    Box(CheckBox1, form.CheckBox1);
+    Box(CheckBox2, form.CheckBox2);
+    Box(CheckBox3, form.CheckBox3);
+    Box(CheckBox4, form.CheckBox4);
+    Box(CheckBox5, form.CheckBox5);
+    Box(CheckBox6, form.CheckBox6);
+    Box(CheckBox7, form.CheckBox7);
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        Button1Click(form);
+        if (form.closed) accept();
+    });
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        Button2Click(form);
+        reject();
+    });
+    ShowForm();
+}
+
+void TMainForm::Bar(QScrollBar* widget, SetupScrollBar& bar) {
+    connect(widget, &QScrollBar::valueChanged, this, [this, &bar](int value) {
+        SetPosition(form, bar, value);
+        ShowForm();
+    });
+}
+
+void TMainForm::Box(QCheckBox* widget, SetupCheckBox& box) {
+    connect(widget, &QCheckBox::toggled, this, [this, &box](bool checked) {
+        SetChecked(form, box, checked);
+        ShowForm();
+    });
 }
 
 bool TMainForm::FormCreate() {
-    settings = DefaultSettings();
-    int32_t version = 0, unused = 0;
-    GRAPH_GetPlatformVersion(&version, &unused);
-    if (version < 0x700) {
-        ShowSetupMessage(this, QStringLiteral("Error"),
-                         QStringLiteral("Obsolete DirectX version\r\nYou have DX %1.%2 but you need at least DX 7.0\r\n"
-                                        "Please download the newest DirectX driver from\r\n%3")
-                             .arg((version >> 8) & 255)
-                             .arg(version & 255)
-                             .arg(QString::fromLatin1(PLATFORM_DOWNLOAD_ADDRESS)));
-        return false;
-    }
-    const int32_t count = GRAPH_GetDisplayModes();
-    int32_t bound = 128;
-    for (int32_t i = 0; i < count; ++i) {
-        const DisplayMode* m = GRAPH_DisplayMode(i);
-        ComboBox1->addItem(QStringLiteral("%1x%2x%3x%4").arg(m->width).arg(m->height).arg(m->depth).arg(m->refresh));
-        if (m->width == settings.width && m->height == settings.height && m->depth < bound) {
-            ComboBox1->setCurrentIndex(i);
-            ComboBox1Change();
-            bound = m->depth;
+    const bool ok = ::FormCreate(form);
+    ShowForm();
+    return ok;
+}
+
+void TMainForm::ShowForm() {
+    {
+        const QSignalBlocker blocked(ComboBox1);
+        if (ComboBox1->count() != int(form.ComboBox1.items.size())) {
+            ComboBox1->clear();
+            for (const std::string& item : form.ComboBox1.items) ComboBox1->addItem(QString::fromStdString(item));
         }
+        ComboBox1->setCurrentIndex(form.ComboBox1.itemIndex);
     }
-    if (ComboBox1->currentIndex() < 0 && count > 0) ComboBox1->setCurrentIndex(0);
-    GRAPH_ReleaseDisplayModes();
-    return LoadSettings();
-}
-
-bool TMainForm::LoadSettings() {
-    Settings loaded{};
-    if (LoadSettingsFile(ConfigFilePath(SETTINGS_FILE_NAME).c_str(), loaded)) {
-        if (!HasSettingsMagic(loaded)) {
-            const QString path = QString::fromLocal8Bit(ConfigFilePath(SETTINGS_FILE_NAME).c_str());
-            ShowSetupMessage(this, QStringLiteral("Error"),
-                             QStringLiteral("Corrupted configuration file: \"%1\"").arg(path));
-            return false;
-        }
-        settings = loaded;
-        ComboBox1->setCurrentIndex(settings.modeIndex);
-        ComboBox1Change();
+    const std::pair<QScrollBar*, const SetupScrollBar*> bars[] = {
+        {ScrollBar1, &form.ScrollBar1}, {ScrollBar2, &form.ScrollBar2},
+        {ScrollBar3, &form.ScrollBar3}, {ScrollBar4, &form.ScrollBar4}};
+    for (const auto& [widget, bar] : bars) {
+        const QSignalBlocker blocked(widget);
+        widget->setValue(bar->position);
+        widget->setEnabled(bar->enabled);
     }
-    ScrollBar1->setValue(settings.soundVolume);
-    ScrollBar2->setValue(settings.musicVolume);
-    ScrollBar3->setValue(settings.speechVolume);
-    CheckBox1->setChecked(settings.textsEnabled == 1);
-    ScrollBar4->setValue(settings.textFlow);
-    QCheckBox* const boxes[] = {CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6};
-    for (int bit = 0; bit < 5; ++bit) boxes[bit]->setChecked(settings.soundFlags & (1 << bit));
-    CheckBox7->setChecked(settings.fadingDisabled == 1);
-    return true;
+    const std::pair<QCheckBox*, const SetupCheckBox*> boxes[] = {
+        {CheckBox1, &form.CheckBox1}, {CheckBox2, &form.CheckBox2}, {CheckBox3, &form.CheckBox3},
+        {CheckBox4, &form.CheckBox4}, {CheckBox5, &form.CheckBox5}, {CheckBox6, &form.CheckBox6},
+        {CheckBox7, &form.CheckBox7}};
+    for (const auto& [widget, box] : boxes) {
+        const QSignalBlocker blocked(widget);
+        widget->setChecked(box->checked);
+    }
+    Label6->setText(QString::fromStdString(form.Label6.caption));
+    Label7->setText(QString::fromStdString(form.Label7.caption));
+    Label8->setText(QString::fromStdString(form.Label8.caption));
 }
-
-bool TMainForm::SaveSettings() {
-    char error[512] = "";
-    if (SaveSettingsFile(ConfigFilePath(SETTINGS_FILE_NAME).c_str(), settings, error, sizeof error)) return true;
-    // The settings would be lost without a word: say so and let the player retry.
-    ShowSetupMessage(this, QStringLiteral("Error"),
-                     QStringLiteral("Could not save the settings.\r\n%1").arg(QString::fromLocal8Bit(error)));
-    return false;
-}
-
-void TMainForm::ComboBox1Change() {
-    settings.modeIndex = ComboBox1->currentIndex();
-    const QString text = ComboBox1->currentText();
-    if (text.isEmpty()) return;
-    const QStringList parts = text.split(QLatin1Char('x'));
-    int32_t* const fields[] = {&settings.width, &settings.height, &settings.depth};
-    for (int i = 0; i < 3 && i < parts.size(); ++i) *fields[i] = parts[i].toInt();
-    if (parts.size() > 3) settings.refresh = parts.mid(3).join(QLatin1Char('x')).toInt();
-}
-
-void TMainForm::ScrollBar1Change() {
-    settings.soundVolume = ScrollBar1->value();
-    Label6->setText(QStringLiteral("%1%").arg(settings.soundVolume));
-}
-
-void TMainForm::ScrollBar2Change() {
-    settings.musicVolume = ScrollBar2->value();
-    Label7->setText(QStringLiteral("%1%").arg(settings.musicVolume));
-}
-
-void TMainForm::ScrollBar3Change() {
-    settings.speechVolume = ScrollBar3->value();
-    Label8->setText(QStringLiteral("%1%").arg(settings.speechVolume));
-}
-
-void TMainForm::ScrollBar4Change() { settings.textFlow = ScrollBar4->value(); }
-
-void TMainForm::CheckBox1Click() {
-    settings.textsEnabled = CheckBox1->isChecked() ? 1 : 0;
-    ScrollBar4->setEnabled(CheckBox1->isChecked());
-}
-
-void TMainForm::SoundFlag(QCheckBox* box, int32_t bit) {
-    if (box->isChecked())
-        settings.soundFlags |= bit;
-    else
-        settings.soundFlags &= ~bit;
-}
-
-void TMainForm::CheckBox2Click() { SoundFlag(CheckBox2, SOUND_LOW_QUALITY); }
-void TMainForm::CheckBox3Click() { SoundFlag(CheckBox3, SOUND_MONO); }
-void TMainForm::CheckBox4Click() { SoundFlag(CheckBox4, SOUND_NO_3D); }
-void TMainForm::CheckBox5Click() { SoundFlag(CheckBox5, SOUND_NO_MUSIC_FILES); }
-void TMainForm::CheckBox6Click() { SoundFlag(CheckBox6, SOUND_NO_CD_MUSIC); }
-
-void TMainForm::CheckBox7Click() { settings.fadingDisabled = CheckBox7->isChecked() ? 1 : 0; }
-
-void TMainForm::Button1Click() {
-    if (SaveSettings()) accept();
-}
-
-void TMainForm::Button2Click() { reject(); }

@@ -1,10 +1,8 @@
-// The setup dialog: the player's display, fading, volume, text and sound options,
-// saved to "bix2.cfg" for the game.
+// The setup dialog in Qt Widgets: a thin view over the form's logic (setup/Form.h).
 #pragma once
 #include <QDialog>
-#include <QString>
 
-#include "settings/Settings.h"
+#include "setup/Form.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,8 +12,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 
-// Shows a modal message box; tests replace it to record the boxes instead.
-using SetupMessageBox = void (*)(QWidget* owner, const QString& caption, const QString& text);
+// The box the dialog shows; tests replace it to record the boxes instead.
 extern SetupMessageBox ShowSetupMessage;
 
 class TMainForm : public QDialog {
@@ -24,15 +21,10 @@ class TMainForm : public QDialog {
 public:
     explicit TMainForm(QWidget* parent = nullptr);
 
-    // Defaults, the platform check, the mode list and the saved file. False when the
-    // program must end (platform too old, corrupt file); the box has been shown.
+    // Runs the form's creation and shows its state. False when the program must end.
     bool FormCreate();
-    // False when the file is corrupt (the box has been shown).
-    bool LoadSettings();
-    // False when the file could not be written; the box names the file and the reason.
-    bool SaveSettings();
 
-    Settings settings;
+    SetupForm form;
 
     QLabel* Image1;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11;
@@ -43,24 +35,11 @@ public:
     QFrame *Bevel1, *Bevel2;
     QPushButton *Button1, *Button2;
 
-public slots:
-    void ComboBox1Change();
-    void ScrollBar1Change();
-    void ScrollBar2Change();
-    void ScrollBar3Change();
-    void ScrollBar4Change();
-    void CheckBox1Click();
-    void CheckBox2Click();
-    void CheckBox3Click();
-    void CheckBox4Click();
-    void CheckBox5Click();
-    void CheckBox6Click();
-    void CheckBox7Click();
-    void Button1Click();
-    void Button2Click();
-
 private:
-    void SoundFlag(QCheckBox* box, int32_t bit);
+    // Puts the form's state into the controls without running a handler twice.
+    void ShowForm();
+    void Bar(QScrollBar* widget, SetupScrollBar& bar);
+    void Box(QCheckBox* widget, SetupCheckBox& box);
 };
 
 extern TMainForm* MainForm;

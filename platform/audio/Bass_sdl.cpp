@@ -25,6 +25,7 @@ int32_t BASS_Init(int32_t which, uint32_t rate, uint32_t flags, WindowHandle) {
     if (which == BASS_SILENT_DEVICE) return 1;
     if (which != BASS_DEFAULT_DEVICE || (flags & BASS_DEVICE_3D) || device) return 0;
     if (!subsystemUp) {
+        SDL_SetMainReady();  // the programs bring their own main
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
         subsystemUp = true;
     }

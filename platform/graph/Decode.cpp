@@ -1,9 +1,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/graph/Decoders.h"
@@ -14,26 +18,40 @@ namespace {
 const char* lastReason = nullptr;
 int32_t decodedCount = 0;
 
+#ifdef _WIN32
+// Windows has no pread and no close-on-exec; its descriptors must be asked for binary.
+constexpr int kReadFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+ssize_t ReadAt(int fd, void* buffer, size_t size, int32_t offset) {
+    if (_lseeki64(fd, offset, SEEK_SET) < 0) return -1;
+    return _read(fd, buffer, unsigned(size));
+}
+#else
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC;
+ssize_t ReadAt(int fd, void* buffer, size_t size, int32_t offset) { return pread(fd, buffer, size, offset); }
+#endif
+
 // Images come one after another from the same package, and every system call is dear
 // at start-up: the last file read stays open, and is used again while the path still
-// names that file.
+// names that file. The path is compared too: Windows reports no inode numbers.
 struct OpenFile {
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
+    std::string path;
 };
 OpenFile lastFile;
 
 int FileNamed(const char* path, const struct stat& st) {
-    if (lastFile.fd >= 0 && lastFile.device == st.st_dev && lastFile.inode == st.st_ino) return lastFile.fd;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (lastFile.fd >= 0 && lastFile.device == st.st_dev && lastFile.inode == st.st_ino && lastFile.path == path)
+        return lastFile.fd;
+    const int fd = open(path, kReadFlags);
     struct stat opened;
     if (fd < 0 || fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
         if (fd >= 0) close(fd);
         return -1;
     }
     if (lastFile.fd >= 0) close(lastFile.fd);
-    lastFile = OpenFile{fd, st.st_dev, st.st_ino};
+    lastFile = OpenFile{fd, st.st_dev, st.st_ino, path};
     return fd;
 }
 
@@ -44,7 +62,7 @@ std::unique_ptr<uint8_t[]> ReadStretch(const char* path, int32_t offset, int32_t
     const int fd = FileNamed(path, st);
     if (fd < 0) return nullptr;
     std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[size_t(size)]);
-    if (out && pread(fd, out.get(), size_t(size), offset) != ssize_t(size)) out.reset();
+    if (out && ReadAt(fd, out.get(), size_t(size), offset) != ssize_t(size)) out.reset();
     return out;
 }
 

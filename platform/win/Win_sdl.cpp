@@ -14,6 +14,7 @@ namespace {
 WindowHandle theWindow = nullptr;
 
 bool VideoUp() {
+    SDL_SetMainReady();  // the programs bring their own main
     // Full sharpness on scaled desktops: the frame is scaled once, by us, to real pixels.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
@@ -183,14 +184,11 @@ bool WIN_GetMessage(WinMessage* message) {
     return message->message != WM_QUIT;
 }
 
-void WIN_MessageBox(WindowHandle owner, const char* text, const char* caption, int32_t icon) {
-    const Uint32 flags = icon == WIN_ICON_STOP ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_Window* parent = owner ? static_cast<SDL_Window*>(owner->native) : nullptr;
-    if (SDL_ShowSimpleMessageBox(flags, caption, text, parent) != 0) std::fprintf(stderr, "%s: %s\n", caption, text);
-}
-
 uint32_t WIN_GetTime() {
-    if (!SDL_WasInit(SDL_INIT_TIMER)) SDL_InitSubSystem(SDL_INIT_TIMER);
+    if (!SDL_WasInit(SDL_INIT_TIMER)) {
+        SDL_SetMainReady();
+        SDL_InitSubSystem(SDL_INIT_TIMER);
+    }
     return SDL_GetTicks();
 }
 

@@ -68,8 +68,7 @@ TEST(DebugLog, SessionHeaderCarriesTitleAndTodaysDateInUtc) {
                                              "([A-Za-z]+), ([A-Za-z]+) (\\d\\d) (\\d{4}) at (\\d\\d):(\\d\\d)\\.\r\n")))
         << all;
     const time_t now = std::time(nullptr);
-    struct tm utc;
-    gmtime_r(&now, &utc);
+    const struct tm utc = *std::gmtime(&now);
     EXPECT_EQ(std::stoi(m[4]), utc.tm_year + 1900);
     EXPECT_EQ(std::stoi(m[3]), utc.tm_mday);
     EXPECT_LT(std::stoi(m[5]), 24);

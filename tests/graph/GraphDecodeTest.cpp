@@ -151,7 +151,7 @@ TEST(Decode, RealWorldCorpusDecodesOrIsRefusedForANamedReason) {
         if (type == IMAGE_NONE) continue;
         ++seen;
         Bitplane bp{};
-        const int32_t ok = GRAPH_LoadBitplane(entry.path().c_str(), 0, int32_t(entry.file_size()), &bp, type);
+        const int32_t ok = GRAPH_LoadBitplane(entry.path().string().c_str(), 0, int32_t(entry.file_size()), &bp, type);
         const auto why = refused.find(name);
         if (why == refused.end()) {
             EXPECT_EQ(ok, 1) << name << ": " << GRAPH_LastLoadFailure();

@@ -1,19 +1,20 @@
 // A fresh directory per test, made the current directory while the test runs,
 // because the log, the settings and the package live in the current directory.
 #pragma once
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halberdine-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        // A random name, created only if new, wherever the system keeps temporary files.
+        std::random_device random;
+        do {
+            path_ = std::filesystem::temp_directory_path() / ("halberdine-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(path_));
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
     }

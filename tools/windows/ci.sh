@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# The Windows build, tested under Wine on a virtual display: the zip, the portable
+# unit tests, setup.exe's keyboard and its error box, and the walkthrough of game.exe,
+# whose screens must equal the Linux game's at the same display mode.
+# Usage: tools/windows/ci.sh [BUILD_DIR]    (default build/windows)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(realpath -m "${1:-$root/build/windows}")
+. "$root/tools/deps.sh"
+. "$root/tools/windows/packages.sh"
+. "$root/tools/windows/wine.sh"
+ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}" imagemagick xvfb xdotool cmake ninja-build
+
+started=$(date +%s)
+echo "=== windows build ==="
+BUILD_TESTS=ON BUILD_TARGETS="" "$root/tools/windows/build.sh" "$build"
+linux="$root/build/plain"
+cmake -S "$root" -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON >/dev/null
+cmake --build "$linux" -j "$(nproc)" --target game game_package
+
+cmp "$build/run/bix2.pak" "$linux/run/bix2.pak" || { echo "FAILED: pak.exe packed another bix2.pak"; exit 1; }
+echo "pak.exe under Wine packed the same bix2.pak as Linux"
+
+work=$(mktemp -d)
+xvfb=""
+cleanup() {
+    wine_stop
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+wine_start "$build"
+# A display of its own, numbered by the server itself, so parallel runs never collide.
+exec 3>"$work/display"
+# 1024 x 768: the desktop Wine assumes on a virtual display whatever its size; the
+# 640 x 480 game is shown in the middle of it, on Linux as on Windows.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+echo "=== windows unit tests (Wine) ==="
+# Saving a frame as PNG needs SDL2_image's PNG writer, which the Windows libraries
+# leave out: the cases that save their frame for people to look at run on Linux only.
+linux_only='BackBufferSavesAsPng|LayersDrawBackgroundThenSpritesByDepthThenPointerOnTop'
+linux_only+='|VerbsHighlightWithinTheirRectangleAndClick|IconsAreDrawnAtTheirCellsTopLeftOverThePanel'
+linux_only+='|DrawnCentredOverTheFrameWithTheCursorInverse'
+(cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600 -E "$linux_only")
+
+# Waits up to 30 seconds for a top-level window with exactly this title.
+window() { timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1; }
+
+# The 52 bytes setup writes untouched, little-endian.
+le32() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $(($1 >> 8 & 255)))\\000\\000"; }
+{ printf QV20; for w in 480 640 16 0 0 0 75 75 100 1 50 0; do le32 "$w"; done; } >"$work/default.cfg"
+
+echo "=== setup.exe ==="
+mkdir -p "$work/setup" && cd "$work/setup"
+wine "$build/run/setup.exe" &
+setup=$!
+id=$(window "Bix Dunhollow 2 Setup") || fail "the setup dialog did not appear"
+xdotool windowfocus --sync "$id" key alt+a
+wait "$setup" || fail "setup.exe ended with $?"
+cmp bix2.cfg "$work/default.cfg" || fail "Alt+A did not write the default 52 bytes"
+echo "Alt+A wrote the default 52 bytes"
+
+printf 'QV21 not a settings file' >bix2.cfg
+wine "$build/run/setup.exe" &
+setup=$!
+id=$(window "Error") || fail "a corrupt file showed no Error box"
+xdotool windowfocus --sync "$id" key Return
+wait "$setup" || true
+[ "$(cat bix2.cfg)" = "QV21 not a settings file" ] || fail "the corrupt file was changed"
+echo "A corrupt file showed the Error box"
+
+echo "=== game.exe walkthrough ==="
+# The game's 640 x 480 frame sits at this place on the screen; positions below are
+# the frame's own.
+ox=192 oy=144
+frame() { import -window root -crop "640x480+$ox+$oy" +repage "$1"; }
+# The frame's pixel at (x, y) as "r g b".
+pixel() { frame "$1" && convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+near() {
+    local r g b
+    read -r r g b <<<"$1"
+    (( ${r#-} >= 0 && (r - $2) * (r - $2) < 1600 && (g - $3) * (g - $3) < 1600 && (b - $4) * (b - $4) < 1600 ))
+}
+# Waits up to 20 seconds for the pixel to come near the colour.
+await() {
+    local step=$1 x=$2 y=$3 seen=""
+    for _ in $(seq 80); do
+        seen=$(pixel screen.png "$x" "$y")
+        near "$seen" "$4" "$5" "$6" && return 0
+        sleep 0.25
+    done
+    fail "$step: pixel $x,$y is $seen"
+}
+# The screen once the step has settled, with the pointer parked in a corner.
+shot() {
+    xdotool mousemove $((ox + 600)) $((oy + 20))
+    sleep 1.5
+    frame "$1.png"
+}
+click() { xdotool mousemove $((ox + $1)) $((oy + $2)) sleep 0.1 click 1; }
+walkthrough() {
+    local dir=$1
+    shift
+    mkdir -p "$dir" && cd "$dir"
+    cp "$build/run/bix2.pak" .
+    cp "$work/default.cfg" bix2.cfg
+    xdotool mousemove $((ox + 320)) $((oy + 240))
+    "$@" &
+    local game=$!
+    await opening 100 100 246 177 57
+    sleep 2.5  # the opening fades in
+    shot 1-opening
+    click 300 200
+    await office 85 160 122 74 38
+    shot 2-office
+    click 50 434
+    click 80 130
+    await door 85 100 232 216 144
+    shot 3-door-open
+    click 80 130
+    await airport 300 150 110 160 220
+    shot 4-airport
+    xdotool key Escape
+    local code=0
+    wait "$game" || code=$?
+    [ "$code" -eq 1 ] || fail "$dir: Escape ended the game with $code, not 1"
+}
+# Both show their frames through SDL's software renderer, which copies them unchanged,
+# so that the screens compare the frames themselves, not two graphics drivers.
+export SDL_RENDER_DRIVER=software
+walkthrough "$work/linux" "$linux/run/game"
+walkthrough "$work/windows" wine "$build/run/game.exe"
+cd "$work"
+# What moves with time is left out: the animated pointer, the inventory cell of the
+# animated fishbowl, the opening's timed line at the bottom and the airport's
+# drifting cloud.
+for step in 1-opening 2-office 3-door-open 4-airport; do
+    masks=(-fill black -draw "rectangle 584,4 615,35" -draw "rectangle 450,386 513,433")
+    [ "$step" = 1-opening ] && masks+=(-draw "rectangle 0,440 639,479")
+    [ "$step" = 4-airport ] && masks+=(-draw "rectangle 0,85 639,130")
+    convert "linux/$step.png" "${masks[@]}" "linux-$step.png"
+    convert "windows/$step.png" "${masks[@]}" "windows-$step.png"
+    differing=$(compare -metric AE "linux-$step.png" "windows-$step.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] || {
+        mkdir -p "$build/screens"
+        cp -r linux windows "$build/screens/"
+        fail "$step: $differing pixels differ from the Linux frame (screens in $build/screens)"
+    }
+    echo "$step: equal to the Linux frame"
+done
+echo "Windows build tested in $(( $(date +%s) - started )) s"
