@@ -208,7 +208,8 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
     pcxLongLines8.replace(8, 4, le16(31) + le16(31));
     pcxLongLines8.replace(66, 2, le16(0xcc20));
     // Found by fuzzing: a JPEG start the JPEG decoder does not take, with "<svg" before any
-    // zero byte, went to the vector decoder, which leaks on it.
+    // zero byte, once went to a vector decoder, which leaks on it. Only the JPEG decoder
+    // may refuse it.
     const std::string jpgAsSvg = std::string("\xFF\xD8<svg ", 7) +
                                  std::string("\xFF\xC0\0\x0B\x08\0\x10\0\x10\x01\x01\x11\0\xFF\xDA\0\x08\x01\x01\0\0\x3F\0", 23) +
                                  std::string(100, '\x55') + "\xFF\xD9";
@@ -233,7 +234,7 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
         {"PCX cut in its rows", pcxCut, IMAGE_PCX, 0, -1, "truncated PCX data"},
         {"GIF with codes past its table", gifBadCodes, IMAGE_GIF, 0, -1, "damaged GIF image data"},
         {"JPG 65535 square", jpgHuge, IMAGE_JPG, 0, -1, "image too large"},
-        {"JPG the JPEG decoder does not take", jpgAsSvg, IMAGE_JPG, 0, -1, "Unsupported image format"},
+        {"JPG the JPEG decoder does not take", jpgAsSvg, IMAGE_JPG, 0, -1, "Quantization table"},
         {"JPG cut before its end", jpgCut, IMAGE_JPG, 0, -1, "truncated JPEG"},
         {"BMP cut in its rows", bmpHuge.substr(0, 60), IMAGE_BMP, 0, -1, "image too large"},
         {"text as BMP", "hello, I am text", IMAGE_BMP, 0, -1, "not a BMP file"},
