@@ -51,6 +51,8 @@ echo "=== windows unit tests (Wine) ==="
 linux_only='BackBufferSavesAsPng|LayersDrawBackgroundThenSpritesByDepthThenPointerOnTop'
 linux_only+='|VerbsHighlightWithinTheirRectangleAndClick|IconsAreDrawnAtTheirCellsTopLeftOverThePanel'
 linux_only+='|DrawnCentredOverTheFrameWithTheCursorInverse'
+# Screenshots are saved as PNG too.
+linux_only+='|^Screenshot\\.'
 (cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600 -E "$linux_only")
 
 # Waits up to 30 seconds for a top-level window with exactly this title.
