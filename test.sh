@@ -41,4 +41,5 @@ for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
     fi
     tail -n 3 "build/fuzz/$name.log"
 done
+tools/windows/ci.sh
 echo "All suites passed."

@@ -1,22 +1,19 @@
 #include "archive/PackageFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
 
+#include "archive/FileAccess.h"
+
 namespace {
 
 // One reader over a file or over memory, so the fuzzer sees the same checks.
 struct Source {
-    int fd = -1;
+    FileAccess* file = nullptr;
     const uint8_t* bytes = nullptr;
     int64_t size = 0;
 };
@@ -27,16 +24,7 @@ bool ReadAt(const Source& src, int64_t offset, void* out, int64_t n) {
         if (n > 0) std::memcpy(out, src.bytes + offset, size_t(n));
         return true;
     }
-    auto* to = static_cast<uint8_t*>(out);
-    while (n > 0) {
-        const ssize_t got = pread(src.fd, to, size_t(n), off_t(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        to += got;
-        offset += got;
-        n -= got;
-    }
-    return true;
+    return ReadFileAt(src.file, offset, out, n);
 }
 
 int32_t LE32(const uint8_t* p) {
@@ -190,23 +178,15 @@ PackageStatus ParsePackageDirectory(const uint8_t* bytes, size_t size, std::vect
 
 PackageStatus ReadPackageDirectory(const char* path, std::vector<PackageRecord>& out, std::string* problem) {
     out.clear();
-    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat st;
+    Source src;
     const char* reason = nullptr;
-    if (fd < 0 || fstat(fd, &st) != 0)
-        reason = std::strerror(errno);
-    else if (!S_ISREG(st.st_mode))
-        reason = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file";
-    if (reason) {
+    src.file = OpenFileAccess(path, &src.size, &reason);
+    if (!src.file) {
         if (problem) *problem = std::string("cannot open ") + path + ": " + reason;
-        if (fd >= 0) close(fd);
         return PACKAGE_CANNOT_OPEN;
     }
-    Source src;
-    src.fd = fd;
-    src.size = int64_t(st.st_size);
     const PackageStatus status = Parse(src, out, problem);
-    close(fd);
+    CloseFileAccess(src.file);
     return status;
 }
 

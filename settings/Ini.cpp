@@ -1,7 +1,5 @@
 #include "settings/Ini.h"
 
-#include <ini.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -9,11 +7,6 @@
 #include <sstream>
 
 namespace {
-
-int OnEntry(void* user, const char* section, const char* key, const char* value) {
-    static_cast<std::vector<IniEntry>*>(user)->push_back({section, key, value});
-    return 1;
-}
 
 // White space as inih skips it.
 constexpr char kSpace[] = " \t\r\n\f\v";
@@ -67,10 +60,6 @@ bool SectionName(const std::string& trimmed, std::string* name) {
 size_t Separator(const std::string& line) { return line.find_first_of("=:"); }
 
 }  // namespace
-
-int ReadIniFile(const std::string& path, std::vector<IniEntry>* entries) {
-    return ini_parse(path.c_str(), OnEntry, entries);
-}
 
 std::string UpdateIniText(const std::string& text, const std::vector<IniEntry>& values) {
     std::vector<Line> lines = SplitLines(text);

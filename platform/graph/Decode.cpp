@@ -25,9 +25,14 @@ ssize_t ReadAt(int fd, void* buffer, size_t size, int32_t offset) {
     if (_lseeki64(fd, offset, SEEK_SET) < 0) return -1;
     return _read(fd, buffer, unsigned(size));
 }
+// Its fstat reports no drive and no inode: the size and the last change stand in.
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtime == b.st_mtime;
+}
 #else
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC;
 ssize_t ReadAt(int fd, void* buffer, size_t size, int32_t offset) { return pread(fd, buffer, size, offset); }
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 #endif
 
 // Images come one after another from the same package, and every system call is dear
@@ -46,7 +51,7 @@ int FileNamed(const char* path, const struct stat& st) {
         return lastFile.fd;
     const int fd = open(path, kReadFlags);
     struct stat opened;
-    if (fd < 0 || fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+    if (fd < 0 || fstat(fd, &opened) != 0 || !SameFile(opened, st)) {
         if (fd >= 0) close(fd);
         return -1;
     }

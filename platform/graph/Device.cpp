@@ -88,10 +88,12 @@ namespace {
 
 // The device goes down and up again with the window, freeing every image and loading
 // it again. Keeping the freed pages in the process spares the start that follows from
-// faulting them all in anew.
+// faulting them all in anew. Only glibc's allocator takes these settings.
 void KeepFreedPages() {
+#if defined(__GLIBC__)
     static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) != 0 && mallopt(M_TRIM_THRESHOLD, 256 << 20) != 0;
     (void)kept;
+#endif
 }
 
 }  // namespace

@@ -271,19 +271,19 @@ TEST(Decode, LoadingForTheDisplayGivesThePixelsOfLoadingThenConverting) {
     for (const fs::path& root : {fs::path(SHARED_IMAGES_DIR), fs::path(GAME_ART_DIR)}) {
         if (!fs::is_directory(root)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root))
-            if (entry.is_regular_file() && ImageTypeOfName(entry.path().c_str()) != IMAGE_NONE)
+            if (entry.is_regular_file() && ImageTypeOfName(entry.path().string().c_str()) != IMAGE_NONE)
                 files.push_back(entry.path());
     }
     if (files.empty()) GTEST_SKIP() << "no images at " << SHARED_IMAGES_DIR;
     int32_t compared = 0;
     for (const fs::path& file : files) {
-        const int32_t type = ImageTypeOfName(file.c_str()), size = int32_t(fs::file_size(file));
+        const int32_t type = ImageTypeOfName(file.string().c_str()), size = int32_t(fs::file_size(file));
         for (int32_t depth : {16, 32}) {
             SCOPED_TRACE(file.string() + " at " + std::to_string(depth));
             Bitplane converted{}, direct{};
-            const int32_t loaded = GRAPH_LoadBitplane(file.c_str(), 0, size, &converted, type);
+            const int32_t loaded = GRAPH_LoadBitplane(file.string().c_str(), 0, size, &converted, type);
             const std::string refusal = loaded ? "" : GRAPH_LastLoadFailure();
-            ASSERT_EQ(GRAPH_LoadDisplayBitplane(file.c_str(), 0, size, &direct, type, depth), loaded);
+            ASSERT_EQ(GRAPH_LoadDisplayBitplane(file.string().c_str(), 0, size, &direct, type, depth), loaded);
             if (!loaded) {
                 EXPECT_EQ(GRAPH_LastLoadFailure(), refusal);
                 continue;

@@ -29,7 +29,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-wine_start "$build"
 # A display of its own, numbered by the server itself, so parallel runs never collide.
 exec 3>"$work/display"
 # 1024 x 768: the desktop Wine assumes on a virtual display whatever its size; the
@@ -39,6 +38,8 @@ xvfb=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
+# Wine's services start here, so the windows they make find this display.
+wine_start "$build"
 
 fail() {
     echo "FAILED: $*"
@@ -51,6 +52,8 @@ echo "=== windows unit tests (Wine) ==="
 linux_only='BackBufferSavesAsPng|LayersDrawBackgroundThenSpritesByDepthThenPointerOnTop'
 linux_only+='|VerbsHighlightWithinTheirRectangleAndClick|IconsAreDrawnAtTheirCellsTopLeftOverThePanel'
 linux_only+='|DrawnCentredOverTheFrameWithTheCursorInverse'
+# Screenshots are saved as PNG too.
+linux_only+='|^Screenshot\.'
 (cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600 -E "$linux_only")
 
 # Waits up to 30 seconds for a top-level window with exactly this title.
