@@ -4,7 +4,17 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+. tools/windows/packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+
+# The Windows build (its libraries, the programs and their tests) shares nothing with
+# the Linux suites: it runs beside them at low priority, in the time they leave idle,
+# and is tested under Wine at the end.
+mkdir -p build
+setsid -w nice -n 10 env BUILD_TESTS=ON BUILD_TARGETS="" tools/windows/build.sh build/windows \
+    >build/windows-build.log 2>&1 </dev/null &
+windows=$!
+trap 'kill -- -"$windows" 2>/dev/null || true' EXIT
 
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
@@ -41,5 +51,10 @@ for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
     fi
     tail -n 3 "build/fuzz/$name.log"
 done
+if ! wait "$windows"; then
+    tail -n 60 build/windows-build.log
+    echo "The Windows build failed"
+    exit 1
+fi
 tools/windows/ci.sh
 echo "All suites passed."

@@ -22,6 +22,8 @@ protected:
         EngineCommand(e, 3001, CMD_SET_SHOWN, 1, 0);
         UseOptions(WindowOptions{}, "bix2.ini");
     }
+    // A file's name in the screenshot folder as the game writes it, in the system's own form.
+    static std::string InFolder(const std::string& name) { return (std::filesystem::path("screenshots") / name).string(); }
     std::vector<std::filesystem::path> Shots() const {
         std::vector<std::filesystem::path> out;
         std::error_code ec;
@@ -49,7 +51,7 @@ TEST_F(Screenshot, F10SavesTheNextComposedFrameAtItsOwnSize) {
         EXPECT_EQ(name.size(), std::string("bix2-20250131-142501.png").size());
         EXPECT_STREQ(e->play.notice.text[0], "Screenshot saved:");
         EXPECT_EQ(e->play.notice.text[1], name);
-        EXPECT_TRUE(Logged("Screenshot saved to screenshots/" + name + "."));
+        EXPECT_TRUE(Logged("Screenshot saved to " + InFolder(name) + "."));
 
         // The same frame without the note over it, as the presenter got it.
         e->play.notice.shown = 0;
@@ -87,7 +89,7 @@ TEST_F(Screenshot, TwoInOneSecondGetTwoNamesAndOnlyLoggingModesKeepTheLine) {
     // Within one second the second one is "...-2.png"; the log keeps both at mode 2.
     const std::string log = ReadFile(DEBUG_LOG_FILE_NAME);
     for (const auto& shot : shots)
-        EXPECT_NE(log.find("+  Screenshot saved to screenshots/" + shot.filename().string() + "."), std::string::npos);
+        EXPECT_NE(log.find("+  Screenshot saved to " + InFolder(shot.filename().string()) + "."), std::string::npos);
     // Nothing requested, nothing written.
     ComposeFrame(e, 1);
     EXPECT_EQ(Shots().size(), 2u);
@@ -100,7 +102,7 @@ TEST_F(Screenshot, AFolderThatCannotBeMadeIsSaidAndTheGameGoesOn) {
     ComposeFrame(e, 1);
     EXPECT_STREQ(e->play.notice.text[0], "Could not save the screenshot.");
     bool logged = false;
-    for (const auto& line : LogLines()) logged |= line.rfind("Could not save the screenshot screenshots/bix2-", 0) == 0;
+    for (const auto& line : LogLines()) logged |= line.rfind("Could not save the screenshot " + InFolder("bix2-"), 0) == 0;
     EXPECT_TRUE(logged);
     EXPECT_EQ(e->running, 1);
 }

@@ -9,7 +9,7 @@ build=$(realpath -m "${1:-$root/build/windows}")
 . "$root/tools/deps.sh"
 . "$root/tools/windows/packages.sh"
 . "$root/tools/windows/wine.sh"
-ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}" imagemagick xvfb xdotool cmake ninja-build
+ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
 
 started=$(date +%s)
 echo "=== windows build ==="
@@ -47,14 +47,7 @@ fail() {
 }
 
 echo "=== windows unit tests (Wine) ==="
-# Saving a frame as PNG needs SDL2_image's PNG writer, which the Windows libraries
-# leave out: the cases that save their frame for people to look at run on Linux only.
-linux_only='BackBufferSavesAsPng|LayersDrawBackgroundThenSpritesByDepthThenPointerOnTop'
-linux_only+='|VerbsHighlightWithinTheirRectangleAndClick|IconsAreDrawnAtTheirCellsTopLeftOverThePanel'
-linux_only+='|DrawnCentredOverTheFrameWithTheCursorInverse'
-# Screenshots are saved as PNG too.
-linux_only+='|^Screenshot\.'
-(cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600 -E "$linux_only")
+(cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600)
 
 # Waits up to 30 seconds for a top-level window with exactly this title.
 window() { timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1; }
@@ -110,10 +103,26 @@ shot() {
     sleep 1.5
     frame "$1.png"
 }
+# Within 20 seconds, six frames taken over 1.8 seconds are all the same (argument 0:
+# the game stands still) or not (1: it draws). The fishbowl's cycle is
+# about 1.5 seconds and it never holds a picture that long.
+settles() {
+    for _ in $(seq 8); do
+        frame still-0.png
+        local moved=0
+        for n in 1 2 3 4 5 6; do
+            sleep 0.3
+            frame "still-$n.png"
+            [ "$(compare -metric AE still-0.png "still-$n.png" null: 2>&1 || true)" = 0 ] || moved=1
+        done
+        [ "$moved" = "$1" ] && return 0
+    done
+    return 1
+}
 click() { xdotool mousemove $((ox + $1)) $((oy + $2)) sleep 0.1 click 1; }
 walkthrough() {
-    local dir=$1
-    shift
+    local dir=$1 platform=$2
+    shift 2
     mkdir -p "$dir" && cd "$dir"
     cp "$build/run/bix2.pak" .
     cp "$work/default.cfg" bix2.cfg
@@ -126,6 +135,44 @@ walkthrough() {
     click 300 200
     await office 85 160 122 74 38
     shot 2-office
+    # F10 saves the composed frame; the note it shows is gone before the next shot.
+    xdotool key F10
+    local png=""
+    for _ in $(seq 80); do
+        png=$(ls screenshots/*.png 2>/dev/null | head -n1)
+        [ -n "$png" ] && break
+        sleep 0.25
+    done
+    [ -n "$png" ] || fail "$dir: F10 saved no screenshot"
+    sleep 3
+    cp "$png" 2-office-saved.png
+    # Another program takes the focus: the game deactivates and its window keeps the
+    # last frame; given the focus back, it draws again and takes clicks as before. On
+    # Windows that is another Windows program, whose closing hands the focus back as
+    # the system does; on Linux another X client, and no window manager hands it back.
+    local id thief other
+    id=$(window "Bix Dunhollow 2") || fail "$dir: no game window"
+    if [ "$platform" = windows ]; then
+        wine notepad >/dev/null 2>&1 &
+        thief=$!
+        other=$(window "Untitled - Notepad") || fail "$dir: the other program's window did not appear"
+    else
+        xmessage -geometry 160x40+0+0 -title "Focus thief" focus >/dev/null 2>&1 &
+        thief=$!
+        other=$(window "Focus thief") || fail "$dir: the other program's window did not appear"
+    fi
+    xdotool windowfocus --sync "$other"
+    settles 0 || fail "$dir: the game went on drawing without the focus"
+    if [ "$platform" = windows ]; then
+        xdotool key --window "$other" alt+F4
+        wait "$thief" || true
+    else
+        kill "$thief"
+        wait "$thief" 2>/dev/null || true
+        xdotool windowfocus --sync "$id"
+    fi
+    settles 1 || fail "$dir: the game did not draw again with the focus back"
+    await office-again 85 160 122 74 38
     click 50 434
     click 80 130
     await door 85 100 232 216 144
@@ -141,13 +188,13 @@ walkthrough() {
 # Both show their frames through SDL's software renderer, which copies them unchanged,
 # so that the screens compare the frames themselves, not two graphics drivers.
 export SDL_RENDER_DRIVER=software
-walkthrough "$work/linux" "$linux/run/game"
-walkthrough "$work/windows" wine "$build/run/game.exe"
+walkthrough "$work/linux" linux "$linux/run/game"
+walkthrough "$work/windows" windows wine "$build/run/game.exe"
 cd "$work"
 # What moves with time is left out: the animated pointer, the inventory cell of the
 # animated fishbowl, the opening's timed line at the bottom and the airport's
 # drifting cloud.
-for step in 1-opening 2-office 3-door-open 4-airport; do
+for step in 1-opening 2-office 2-office-saved 3-door-open 4-airport; do
     masks=(-fill black -draw "rectangle 584,4 615,35" -draw "rectangle 450,386 513,433")
     [ "$step" = 1-opening ] && masks+=(-draw "rectangle 0,440 639,479")
     [ "$step" = 4-airport ] && masks+=(-draw "rectangle 0,85 639,130")

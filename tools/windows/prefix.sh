@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows programs link, as static MinGW libraries: SDL2,
-# SDL2_image, and the JPEG and GIF decoders, from the very source versions the Linux
+# SDL2_image, the JPEG and GIF decoders, and the PNG writer screenshots use, from the very source versions the Linux
 # build uses, so that both builds decode alike. The prefix is cached outside the
 # clone, keyed by those versions and this script, so a machine builds it once.
 # Usage: tools/windows/prefix.sh    (prints the prefix's path as its last line)
@@ -12,12 +12,13 @@ ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}" libsdl2-dev libsdl2-image-dev lib
 
 host=x86_64-w64-mingw32
 sources=()
-for pkg in libsdl2-dev libsdl2-image-dev libjpeg62-turbo-dev libgif-dev; do
+# The PNG library and zlib come with SDL2_image's own runtime on every machine.
+for pkg in libsdl2-dev libsdl2-image-dev libjpeg62-turbo-dev libgif-dev libpng16-16 zlib1g; do
     sources+=("$(dpkg-query -W -f='${source:Package}=${source:Version}' "$pkg")")
 done
 # Raised whenever the way the libraries are built changes, so that cached prefixes
 # built the old way are not reused.
-recipe=1
+recipe=2
 key=$( (printf '%s\n' "${sources[@]}"; echo "recipe $recipe") | sha256sum | cut -c1-16)
 cache=${BIX2_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/bix2-windows}
 prefix=$cache/prefix-$key
@@ -41,7 +42,19 @@ apt_private=(-o "Dir::Etc::sourcelist=$work/apt/sources.list" -o "Dir::Etc::sour
              -o "Dir::Cache::srcpkgcache=" -o "APT::Sandbox::User=root")
 apt-get "${apt_private[@]}" -qq update
 mkdir -p "$work/src"
-(cd "$work/src" && apt-get "${apt_private[@]}" -qq source "${sources[@]}" >/dev/null)
+# The exact version installed here; when the archive has moved past it (security
+# updates replace the version they fix, and not every mirror serves their sources),
+# the newest version whose sources can be fetched.
+fetch() { (cd "$work/src" && apt-get "${apt_private[@]}" -qq source "$1" >/dev/null 2>&1); }
+for src in "${sources[@]}"; do
+    fetch "$src" && continue
+    found=""
+    for version in $(apt-cache "${apt_private[@]}" showsrc "${src%%=*}" | sed -n 's/^Version: //p' | sort -rV); do
+        fetch "${src%%=*}=$version" && { found=$version; break; }
+    done
+    [ -n "$found" ] || { echo "No sources of ${src%%=*} could be fetched" >&2; exit 1; }
+    echo "Sources of ${src%%=*}: $found (this machine has ${src#*=})"
+done
 
 # Installed in place, so the libraries' own .pc files name the right folder. Each
 # library marks its own completion, so an interrupted build resumes where it stopped;
@@ -69,6 +82,42 @@ done
 $host-ar rcs "$stage/lib/libgif.a" "${objs[@]}"
 cp "$gif/gif_lib.h" "$stage/include/"
 mark giflib
+fi
+
+# zlib and libpng are plain C with no configuration step worth running: the sources
+# compile as they are (libpng with its prebuilt default options).
+if ! built zlib; then
+echo "Building zlib"
+zlib=$(srcdir zlib)
+objs=()
+for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
+    $host-gcc-posix -O2 -c "$zlib/$c.c" -o "$work/z-$c.o"
+    objs+=("$work/z-$c.o")
+done
+$host-ar rcs "$stage/lib/libz.a" "${objs[@]}"
+cp "$zlib/zlib.h" "$zlib/zconf.h" "$stage/include/"
+version=$(sed -n 's/^#define ZLIB_VERSION "\([0-9.]*\)".*/\1/p' "$zlib/zlib.h")
+printf 'prefix=%s\nName: zlib\nDescription: zlib compression library\nVersion: %s\nLibs: -L%s/lib -lz\nCflags: -I%s/include\n' \
+    "$stage" "$version" "$stage" "$stage" >"$stage/lib/pkgconfig/zlib.pc"
+mark zlib
+fi
+
+if ! built libpng; then
+echo "Building libpng"
+png=$(srcdir libpng1.6)
+cp "$png/scripts/pnglibconf.h.prebuilt" "$stage/include/pnglibconf.h"
+cp "$png/png.h" "$png/pngconf.h" "$stage/include/"
+objs=()
+for c in png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans pngwio pngwrite \
+         pngwtran pngwutil; do
+    $host-gcc-posix -O2 -I"$stage/include" -c "$png/$c.c" -o "$work/png-$c.o"
+    objs+=("$work/png-$c.o")
+done
+$host-ar rcs "$stage/lib/libpng16.a" "${objs[@]}"
+version=$(sed -n 's/^#define PNG_LIBPNG_VER_STRING "\([0-9.]*\)".*/\1/p' "$png/png.h")
+printf 'prefix=%s\nName: libpng\nDescription: PNG library\nVersion: %s\nRequires.private: zlib\nLibs: -L%s/lib -lpng16\nCflags: -I%s/include\n' \
+    "$stage" "$version" "$stage" "$stage" >"$stage/lib/pkgconfig/libpng.pc"
+mark libpng
 fi
 
 if ! built libjpeg-turbo; then
@@ -101,14 +150,14 @@ cmake --build "$work/build-sdl" -j "$jobs" --target install >/dev/null
 mark libsdl2
 fi
 
-# Linux's SDL2_image decodes JPEG with libjpeg-turbo; so does this one. Without a PNG
-# decoder it still writes PNG files, through its built-in compressor.
+# Linux's SDL2_image decodes JPEG with libjpeg-turbo and writes PNG with libpng; so
+# does this one.
 if ! built libsdl2-image; then
 echo "Building SDL2_image"
 img=$(srcdir libsdl2-image)
 cmake -S "$img" -B "$work/build-img" "${cross[@]}" -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF \
     -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
-    -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=OFF -DSDL2IMAGE_GIF=ON -DSDL2IMAGE_BMP=ON \
+    -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_GIF=ON -DSDL2IMAGE_BMP=ON \
     -DSDL2IMAGE_PCX=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
     -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
@@ -123,7 +172,7 @@ Name: SDL2_image
 Description: image loading library for Simple DirectMedia Layer
 Version: $(echo "${sources[1]#*=}" | sed "s/+.*//")
 Requires: sdl2
-Requires.private: libjpeg
+Requires.private: libjpeg libpng
 Libs: -L\${libdir} -lSDL2_image
 Cflags: -I\${includedir}/SDL2
 PC
@@ -132,6 +181,6 @@ fi
 
 # The programs provide their own main and pick their subsystem themselves.
 sed -i -e 's/-Dmain=SDL_main//g' -e 's/-lSDL2main//g' -e 's/-mwindows//g' "$stage"/lib/pkgconfig/*.pc
-printf '%s\n' "${sources[@]}" >"$stage/SOURCES"
+(cd "$work/src" && ls -- *.dsc) >"$stage/SOURCES"
 touch "$stage/.complete"
 echo "$prefix"
