@@ -1,9 +1,9 @@
 #include "engine/Devices.h"
 
+#include "engine/Config.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
-#include "engine/Window.h"
 #include "engine/graph/Graph.h"
 #include "frame/Button.h"
 #include "frame/Pointer.h"

@@ -9,7 +9,6 @@
 #include "engine/Engine.h"
 #include "engine/Lists.h"
 #include "engine/Images.h"
-#include "frame/Input.h"
 #include "frame/Pointer.h"
 
 namespace {
@@ -115,7 +114,6 @@ bool ButtonCommandStep(Engine* e, int32_t target, int32_t command, int32_t p1, i
         case CMD_SET_SHOWN:
             (p2 == 0 ? b->enabled : b->shown) = p1;
             if (b->sprite && !b->enabled) b->sprite->frame = 1;
-            HighlightUnderPointer(e);
             break;
         case CMD_GET_SHOWN: *result = p2 == 0 ? b->enabled : b->shown; break;
         case CMD_DELETE:

@@ -6,9 +6,9 @@
 #include "command/Notify.h"
 #include "engine/Engine.h"
 #include "frame/Frame.h"
-#include "frame/Input.h"
 #include "frame/Notice.h"
 #include "frame/Pointer.h"
+#include "frame/PointerInput.h"
 #include "frame/Targets.h"
 #include "platform/win/Win.h"
 

@@ -4,6 +4,7 @@
 
 #include "command/Command.h"
 #include "command/Notify.h"
+#include "engine/Animation.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
@@ -162,16 +163,6 @@ uint32_t SceneObjectCommand(Scene* s, int32_t id, int32_t command, int32_t p1, i
     }
     s->objectCommandFound = 0;
     return 0;
-}
-
-bool AdvanceAnimation(int32_t& tick, int32_t& frame, int32_t frameCount, int32_t frameDelay, int32_t holdFrame,
-                      int32_t holdDelay) {
-    const int32_t limit = frame == holdFrame ? holdDelay : frameDelay;
-    if (limit < 0) return false;
-    if (++tick <= limit) return false;
-    tick = 0;
-    if (++frame > frameCount - 1) frame = 0;
-    return true;
 }
 
 void AnimateSceneObjects(Scene* s) {

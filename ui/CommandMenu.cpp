@@ -8,7 +8,6 @@
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Images.h"
-#include "frame/Input.h"
 #include "frame/Pointer.h"
 
 namespace {
@@ -182,7 +181,6 @@ bool CommandMenuCommandStep(Engine* e, int32_t target, int32_t command, int32_t 
             case CMD_SET_SHOWN:
                 (p2 == 0 ? v->enabled : v->shown) = p1;
                 if (v->sprite && !v->enabled) v->sprite->frame = 1;
-                HighlightUnderPointer(e);
                 break;
             case CMD_GET_SHOWN: *result = p2 == 0 ? v->enabled : v->shown; break;
             default: *result = 0; break;

@@ -7,7 +7,6 @@
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Lists.h"
-#include "scene/SceneObject.h"
 #include "ui/Inventory.h"
 
 void CreateIcon(Engine* e, const IconSetup* setup) {
@@ -88,17 +87,6 @@ void FreeIcons(Engine* e) {
     e->firstIcon = e->lastIcon = nullptr;
     DropInventoryItems(e, nullptr);
     Log(e->log, Info, "...icons freed.");
-}
-
-void AnimateCarriedIcons(Engine* e) {
-    if (!e->inventory) return;
-    for (InventoryItem* item = e->inventory->items; item; item = item->next) {
-        Icon* icon = item->icon;
-        if (AdvanceAnimation(icon->tick, icon->frame, icon->frameCount, icon->frameDelay, icon->holdFrame,
-                             icon->holdDelay) &&
-            icon->sprite)
-            icon->sprite->frame = icon->frame;
-    }
 }
 
 bool IconCommandStep(Engine* e, int32_t target, int32_t command, int32_t, int32_t, int32_t* result) {

@@ -47,7 +47,4 @@ void ReleaseIconSprite(Icon* icon);
 void FreeIcon(Engine* engine, Icon* icon);
 void FreeIcons(Engine* engine);
 
-// One animation step of each carried icon, in inventory order; per game tick.
-void AnimateCarriedIcons(Engine* engine);
-
 bool IconCommandStep(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result);

@@ -4,6 +4,7 @@
 
 #include "command/Command.h"
 #include "command/Notify.h"
+#include "engine/Animation.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
@@ -212,6 +213,17 @@ void DropInventoryItems(Engine* e, const Icon* icon) {
         } else {
             link = &(*link)->next;
         }
+    }
+}
+
+void AnimateCarriedIcons(Engine* e) {
+    if (!e->inventory) return;
+    for (InventoryItem* item = e->inventory->items; item; item = item->next) {
+        Icon* icon = item->icon;
+        if (AdvanceAnimation(icon->tick, icon->frame, icon->frameCount, icon->frameDelay, icon->holdFrame,
+                             icon->holdDelay) &&
+            icon->sprite)
+            icon->sprite->frame = icon->frame;
     }
 }
 
