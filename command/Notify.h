@@ -27,6 +27,8 @@
 #pragma once
 #include <cstdint>
 
+#include "command/Kinds.h"
+
 struct Engine;
 
 constexpr int32_t TARGET_ENGINE = -1;
@@ -56,19 +58,6 @@ enum : int32_t {
     BUTTON_LEFT = 1,
     BUTTON_RIGHT = 2,
     BUTTON_MIDDLE = 4,
-};
-
-// Element kind tags at the head of every interface element record; never read.
-enum : int32_t {
-    KIND_COMMAND_MENU = 1,
-    KIND_VERB = 2,
-    KIND_POINTER = 3,
-    KIND_BUTTON = 4,
-    KIND_INVENTORY = 5,
-    KIND_ICON = 6,
-    KIND_FONT = 7,
-    KIND_COMMAND_LINE = 8,
-    KIND_SCENE_OBJECT = 9,
 };
 
 int32_t SendNotification(Engine* engine, int32_t id, int32_t code, int32_t p1, int32_t p2);

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "command/Command.h"
-#include "command/Notify.h"
+#include "command/Codes.h"
+#include "command/Kinds.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"

@@ -1,6 +1,6 @@
 #include "frame/PointerInput.h"
 
-#include "command/Command.h"
+#include "command/Codes.h"
 #include "command/Notify.h"
 #include "engine/Coordinates.h"
 #include "engine/Engine.h"

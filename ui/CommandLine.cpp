@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "command/Command.h"
+#include "command/Codes.h"
 #include "command/Notify.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"

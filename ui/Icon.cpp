@@ -2,12 +2,11 @@
 
 #include <new>
 
-#include "command/Command.h"
-#include "command/Notify.h"
+#include "command/Codes.h"
+#include "command/Kinds.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Lists.h"
-#include "ui/Inventory.h"
 
 void CreateIcon(Engine* e, const IconSetup* setup) {
     if (!e->running || !setup) return;
@@ -69,7 +68,6 @@ void FreeIcon(Engine* e, Icon* icon) {
     BeginLine(e->log, icon->name);
     BeginLine(e->log, "...");
     UnlinkNode(icon, e->firstIcon, e->lastIcon);
-    DropInventoryItems(e, icon);
     FreeFrameList(&icon->frames);
     delete icon;
     Log(e->log, Info, "freed.");
@@ -85,17 +83,6 @@ void FreeIcons(Engine* e) {
         icon = next;
     }
     e->firstIcon = e->lastIcon = nullptr;
-    DropInventoryItems(e, nullptr);
     Log(e->log, Info, "...icons freed.");
 }
 
-bool IconCommandStep(Engine* e, int32_t target, int32_t command, int32_t, int32_t, int32_t* result) {
-    if (command != CMD_DELETE) return false;
-    Icon* icon = FindIcon(e, target);
-    if (!icon) return false;
-    ReleaseIconSprite(icon);
-    FreeIcon(e, icon);
-    LayoutInventory(e);
-    *result = 1;
-    return true;
-}

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "command/Command.h"
+#include "command/Codes.h"
 #include "command/Notify.h"
 #include "engine/Animation.h"
 #include "engine/Coordinates.h"
@@ -225,6 +225,18 @@ void AnimateCarriedIcons(Engine* e) {
             icon->sprite)
             icon->sprite->frame = icon->frame;
     }
+}
+
+bool IconCommandStep(Engine* e, int32_t target, int32_t command, int32_t, int32_t, int32_t* result) {
+    if (command != CMD_DELETE) return false;
+    Icon* icon = FindIcon(e, target);
+    if (!icon) return false;
+    ReleaseIconSprite(icon);
+    DropInventoryItems(e, icon);
+    FreeIcon(e, icon);
+    LayoutInventory(e);
+    *result = 1;
+    return true;
 }
 
 bool InventoryCommandStep(Engine* e, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result) {
