@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "command/Command.h"
+#include "command/Codes.h"
 #include "command/Notify.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
