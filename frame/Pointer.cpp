@@ -1,12 +1,11 @@
 #include "frame/Pointer.h"
 
-#include <new>
-
 #include "command/Codes.h"
 #include "command/Kinds.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
+#include "engine/NewRecord.h"
 
 void PlacePointer(Engine* e, MousePointer* p) {
     if (p->sprite) PlaceSprite(e, p->sprite, Sub32(p->x, p->hotX), Sub32(p->y, p->hotY));
@@ -19,11 +18,8 @@ void CreateMousePointer(Engine* e, const PointerSetup* setup) {
         ReleasePointerSprite(e);
         FreeMousePointer(e);
     }
-    MousePointer* p = new (std::nothrow) MousePointer{};
-    if (!p) {
-        Log(e->log, Error, "Memory allocation failed.");
-        return;
-    }
+    MousePointer* p = NewRecord<MousePointer>(e, "Memory allocation failed.");
+    if (!p) return;
     p->kind = KIND_POINTER;
     p->id = setup->id;
     p->shown = setup->shown;

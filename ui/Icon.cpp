@@ -1,23 +1,19 @@
 #include "ui/Icon.h"
 
-#include <new>
-
 #include "command/Codes.h"
 #include "command/Kinds.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Lists.h"
+#include "engine/NewRecord.h"
 
 void CreateIcon(Engine* e, const IconSetup* setup) {
     if (!e->running || !setup) return;
     BeginLine(e->log, "Creating icon: ");
     BeginLine(e->log, setup->name);
     BeginLine(e->log, "...");
-    Icon* icon = new (std::nothrow) Icon{};
-    if (!icon) {
-        Log(e->log, Error, " failed: out of memory.");
-        return;
-    }
+    Icon* icon = NewRecord<Icon>(e, " failed: out of memory.");
+    if (!icon) return;
     AppendNode(icon, e->firstIcon, e->lastIcon);
     icon->kind = KIND_ICON;
     CopyText(icon->name, setup->name, 128);
@@ -35,11 +31,7 @@ void CreateIcon(Engine* e, const IconSetup* setup) {
     Log(e->log, Info, "...icon created.");
 }
 
-Icon* FindIcon(Engine* e, int32_t id) {
-    for (Icon* icon = e->firstIcon; icon; icon = icon->next)
-        if (icon->id == id) return icon;
-    return nullptr;
-}
+Icon* FindIcon(Engine* e, int32_t id) { return FindNode(e->firstIcon, id); }
 
 void LoadIconGraphics(Engine* e, Icon* icon) {
     icon->sprite = GRAPH_CreateSprite();
@@ -76,13 +68,10 @@ void FreeIcon(Engine* e, Icon* icon) {
 void FreeIcons(Engine* e) {
     if (!e->firstIcon) return;
     Log(e->log, Info, "Freeing icons...");
-    for (Icon* icon = e->firstIcon; icon;) {
-        Icon* next = icon->next;
+    FreeNodes(e->firstIcon, e->lastIcon, [](Icon* icon) {
         FreeFrameList(&icon->frames);
         delete icon;
-        icon = next;
-    }
-    e->firstIcon = e->lastIcon = nullptr;
+    });
     Log(e->log, Info, "...icons freed.");
 }
 

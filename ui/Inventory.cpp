@@ -9,6 +9,7 @@
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Images.h"
+#include "engine/NewRecord.h"
 #include "frame/Pointer.h"
 #include "ui/Icon.h"
 
@@ -49,11 +50,8 @@ void SetupInventory(Engine* e, const InventorySetup* setup) {
     }
     if (!setup) return;
     BeginLine(e->log, "Setting up inventory...");
-    Inventory* inv = new (std::nothrow) Inventory{};
-    if (!inv) {
-        Log(e->log, Error, "failed: out of memory.");
-        return;
-    }
+    Inventory* inv = NewRecord<Inventory>(e, "failed: out of memory.");
+    if (!inv) return;
     inv->kind = KIND_INVENTORY;
     inv->id = setup->id;
     inv->shown = setup->shown;
