@@ -6,7 +6,6 @@
 #include "scene/SceneObject.h"
 #include "ui/CommandLine.h"
 #include "ui/Font.h"
-#include "ui/Icon.h"
 #include "ui/Inventory.h"
 
 namespace {
