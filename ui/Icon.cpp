@@ -1,6 +1,5 @@
 #include "ui/Icon.h"
 
-#include "command/Codes.h"
 #include "command/Kinds.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
