@@ -29,6 +29,7 @@ suite() {
     (cd "build/$name" && ctest -j "$jobs" --output-on-failure --timeout 600)
 }
 
+python3 tools/ci/cycles.py
 suite plain
 tools/ci/install-test.sh build/plain
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:max_allocation_size_mb=512 UBSAN_OPTIONS=print_stacktrace=1 suite sanitize -DSANITIZE=ON

@@ -1,14 +1,11 @@
 #include "command/Command.h"
 
 #include "engine/Engine.h"
-#include "frame/Button.h"
-#include "frame/Pointer.h"
+#include "frame/PointerInput.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
 #include "ui/CommandLine.h"
-#include "ui/CommandMenu.h"
 #include "ui/Font.h"
-#include "ui/Icon.h"
 #include "ui/Inventory.h"
 
 namespace {
@@ -22,9 +19,9 @@ bool EngineStep(Engine* e, int32_t target, int32_t command, int32_t p1, int32_t,
 // The search order. Ids are never checked for uniqueness; where they collide, the
 // earlier kind wins.
 const CommandStep kSteps[] = {
-    EngineStep,          PointerCommandStep, CommandMenuCommandStep, InventoryCommandStep,
-    ButtonCommandStep,   IconCommandStep,    FontCommandStep,        CommandLineCommandStep,
-    SceneCommandStep,    ObjectCommandStep,
+    EngineStep,        PointerCommandStep, CommandMenuInputStep, InventoryCommandStep,
+    ButtonInputStep,   IconCommandStep,    FontCommandStep,      CommandLineCommandStep,
+    SceneCommandStep,  ObjectCommandStep,
 };
 
 }  // namespace

@@ -40,6 +40,9 @@ void ConsoleScroll(Engine* e, int32_t rows) {
     std::memset(e->consoleScreen[CONSOLE_ROWS - n], ' ', size_t(n) * row);
 }
 
+// The log's echo goes through input, marked as console output, so that printed text
+// takes the typed text's path to the screen: the one cycle of use between console/ and
+// frame/Input starts here, and input hands console keys back to console/.
 void ConsolePrint(Engine* e, const char* text) {
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p)
         HandleInput(e, WM_CHAR, *p, CONSOLE_OUTPUT_MARK);

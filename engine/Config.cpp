@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/Engine.h"
 #include "platform/win/Win.h"
 #include "settings/Paths.h"
 
@@ -11,6 +12,14 @@ Settings settings{};
 void FatalMessage(const char* text) {
     WIN_MessageBox(nullptr, text, "Information", WIN_ICON_INFORMATION);
     std::exit(0);
+}
+
+void ShowError(Engine* e, const char* text) {
+    WIN_SetCursor(e->savedCursor);
+    e->messageBoxShown = 1;
+    WIN_MessageBox(e->window, text, "Error", WIN_ICON_STOP);
+    e->messageBoxShown = 0;
+    WIN_SetCursor(nullptr);
 }
 
 void ReadSettings() {

@@ -2,6 +2,8 @@
 #pragma once
 #include "settings/Settings.h"
 
+struct Engine;
+
 // The process-wide settings, all zero until ReadSettings fills them.
 extern Settings settings;
 
@@ -12,3 +14,6 @@ void ReadSettings();
 
 // An "Information" box with the text and an OK button; then the process exits with 0.
 [[noreturn]] void FatalMessage(const char* text);
+
+// A modal "Error" box owned by the window; input and activation are ignored meanwhile.
+void ShowError(Engine* engine, const char* text);

@@ -1,19 +1,13 @@
 #include "engine/Devices.h"
 
+#include "engine/Config.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
-#include "engine/Window.h"
 #include "engine/graph/Graph.h"
-#include "frame/Button.h"
-#include "frame/Pointer.h"
+#include "frame/Elements.h"
 #include "platform/audio/Bass.h"
-#include "scene/Scene.h"
 #include "settings/Settings.h"
-#include "ui/CommandMenu.h"
-#include "ui/Font.h"
-#include "ui/Icon.h"
-#include "ui/Inventory.h"
 
 SoundRequest SoundRequestFor(int32_t soundFlags) {
     SoundRequest r{44100, 0};
@@ -65,11 +59,7 @@ void StartDevices(Engine* e) {
     GRAPH_InitSpriteHandler(&e->mainSprites);
     GRAPH_InitSpriteHandler(&e->overlaySprites);
     GRAPH_SetSprites(&e->mainSprites);
-    LoadGlobalGraphics(e);
-    LoadSceneGraphics(e);
-    LayoutInventory(e);
-    LoadGlobalSounds(e);
-    LoadSceneSounds(e);
+    LoadElements(e);
     e->devicesUp = 1;
 }
 
@@ -91,60 +81,4 @@ void StopDevices(Engine* e) {
     BASS_Free();
     Log(e->log, Info, "success.");
     e->devicesUp = 0;
-}
-
-void LoadGlobalGraphics(Engine* e) {
-    Log(e->log, Info, "Loading global graphics...");
-    LoadCommandMenuGraphics(e);
-    LoadPointerImages(e);
-    for (Button* b = e->firstButton; b; b = b->next) LoadButtonImages(e, b);
-    LoadInventoryGraphics(e);
-    LoadAllIconGraphics(e);
-    LoadAllFontGraphics(e);
-    Log(e->log, Info, "...global graphics loaded.");
-}
-
-void UnloadGlobalGraphics(Engine* e) {
-    Log(e->log, Info, "Unloading global graphics...");
-    UnloadCommandMenuGraphics(e);
-    ReleasePointerSprite(e);
-    for (Button* b = e->firstButton; b; b = b->next) ReleaseButtonSprite(e, b);
-    UnloadInventoryGraphics(e);
-    UnloadAllIconGraphics(e);
-    UnloadAllFontGraphics(e);
-    Log(e->log, Info, "...global graphics unloaded.");
-}
-
-void LoadSceneGraphics(Engine* e) {
-    Log(e->log, Info, "Loading scene graphics...");
-    if (e->activeScene) LoadSceneImages(e->activeScene);
-    Log(e->log, Info, "...scene graphics loaded.");
-}
-
-void UnloadSceneGraphics(Engine* e) {
-    Log(e->log, Info, "Unloading scene graphics...");
-    if (e->activeScene) FreeSceneImages(e->activeScene);
-    Log(e->log, Info, "...scene graphics unloaded.");
-}
-
-void LoadGlobalSounds(Engine* e) {
-    Log(e->log, Info, "Loading global sounds...");
-    Log(e->log, Info, "...global sounds loaded.");
-}
-
-void UnloadGlobalSounds(Engine* e) {
-    Log(e->log, Info, "Unloading global sounds...");
-    Log(e->log, Info, "...global sounds unloaded.");
-}
-
-void LoadSceneSounds(Engine* e) {
-    Log(e->log, Info, "Loading scene sounds...");
-    if (e->activeScene) SceneSoundHook(e->activeScene);
-    Log(e->log, Info, "...scene sounds loaded.");
-}
-
-void UnloadSceneSounds(Engine* e) {
-    Log(e->log, Info, "Unloading scene sounds...");
-    if (e->activeScene) SceneSoundHook(e->activeScene);
-    Log(e->log, Info, "...scene sounds unloaded.");
 }

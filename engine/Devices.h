@@ -11,15 +11,6 @@ void StartDevices(Engine* engine);
 // The reverse; nothing when down.
 void StopDevices(Engine* engine);
 
-void LoadGlobalGraphics(Engine* engine);
-void UnloadGlobalGraphics(Engine* engine);
-void LoadSceneGraphics(Engine* engine);
-void UnloadSceneGraphics(Engine* engine);
-void LoadGlobalSounds(Engine* engine);
-void UnloadGlobalSounds(Engine* engine);
-void LoadSceneSounds(Engine* engine);
-void UnloadSceneSounds(Engine* engine);
-
 // The sample rate and device flags the sound options ask for.
 struct SoundRequest {
     uint32_t rate;

@@ -7,14 +7,6 @@
 #include "console/Console.h"
 #include "engine/DebugLog.h"
 #include "engine/Text.h"
-#include "frame/Button.h"
-#include "frame/Pointer.h"
-#include "scene/Scene.h"
-#include "ui/CommandLine.h"
-#include "ui/CommandMenu.h"
-#include "ui/Font.h"
-#include "ui/Icon.h"
-#include "ui/Inventory.h"
 
 Engine* currentEngine = nullptr;
 
@@ -162,17 +154,4 @@ void Shutdown(Engine* e) {
     if (!e->running) return;
     Log(e->log, Info, "Shutdown() method called!");
     WIN_PostMessage(e->window, WM_CLOSE, 0, 0);
-}
-
-void FreeAllElements(Engine* e) {
-    FreeCommandMenu(e);
-    FreeMousePointer(e);
-    FreeAllButtons(e);
-    FreeInventory(e);
-    FreeIcons(e);
-    FreeFonts(e);
-    ClearTextOverlays(e);
-    FreeCommandLine(e);
-    FreeAllScenes(e);
-    // Sounds hold nothing to free.
 }

@@ -120,5 +120,5 @@ void InitArchive(Engine* engine, int32_t mode, const char* address);
 void Shutdown(Engine* engine);
 
 // Frees every element and scene, in the fixed order; Run calls it once after the
-// devices have stopped.
+// devices have stopped. It walks the kinds' table in frame/Elements.cpp.
 void FreeAllElements(Engine* engine);

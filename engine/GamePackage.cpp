@@ -5,8 +5,8 @@
 
 #include "archive/Archive.h"
 #include "archive/PackageFile.h"
+#include "engine/Config.h"
 #include "engine/DebugLog.h"
-#include "engine/Window.h"
 
 bool OpenGamePackage(Engine* e, const char* path) {
     InitArchive(e, ARCHIVE_PACKAGE, path);

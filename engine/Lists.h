@@ -1,5 +1,6 @@
 // The element lists: doubly linked through `next` and `prev`, appended at the tail.
 #pragma once
+#include <cstdint>
 
 template <class T>
 void AppendNode(T* node, T*& first, T*& last) {
@@ -14,4 +15,23 @@ template <class T>
 void UnlinkNode(T* node, T*& first, T*& last) {
     (node->prev ? node->prev->next : first) = node->next;
     (node->next ? node->next->prev : last) = node->prev;
+}
+
+// The first node with that id from the head, or null.
+template <class T>
+T* FindNode(T* first, int32_t id) {
+    for (T* node = first; node; node = node->next)
+        if (node->id == id) return node;
+    return nullptr;
+}
+
+// Frees every node from the head with `free`, then empties the list.
+template <class T, class Free>
+void FreeNodes(T*& first, T*& last, Free free) {
+    for (T* node = first; node;) {
+        T* next = node->next;
+        free(node);
+        node = next;
+    }
+    first = last = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "command/Notify.h"
 #include "engine/Devices.h"
+#include "engine/Config.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/graph/Graph.h"
@@ -122,12 +123,4 @@ intptr_t WindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, int
         case WM_SETCURSOR: return 1;
         default: return WIN_DefWindowProc(window, message, wParam, lParam);
     }
-}
-
-void ShowError(Engine* e, const char* text) {
-    WIN_SetCursor(e->savedCursor);
-    e->messageBoxShown = 1;
-    WIN_MessageBox(e->window, text, "Error", WIN_ICON_STOP);
-    e->messageBoxShown = 0;
-    WIN_SetCursor(nullptr);
 }

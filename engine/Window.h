@@ -17,6 +17,3 @@ int32_t CreateGameWindow(Engine* engine, void* instance, int32_t showCommand, in
 
 // The window procedure: input routing first, then destroy, activation and cursor.
 intptr_t WindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-
-// A modal "Error" box owned by the window; input and activation are ignored meanwhile.
-void ShowError(Engine* engine, const char* text);

@@ -3,8 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "archive/Archive.h"
-#include "engine/graph/Graph.h"
+#include "ui/ImageButton.h"
 
 struct Engine;
 
@@ -21,17 +20,8 @@ struct ButtonSetup {
     int32_t shown;
 };
 
-struct Button {
-    int32_t kind;
-    int32_t id;
-    int32_t enabled;
-    int32_t code;
-    int32_t x, y;
-    int32_t height, width;
+struct Button : ImageButton {
     char name[129];
-    ResourceLocation images[3];  // normal, disabled, highlighted
-    Sprite* sprite;
-    int32_t shown;
     Button *next, *prev;
 };
 

@@ -15,7 +15,6 @@
 #include "ui/CommandLine.h"
 #include "ui/CommandMenu.h"
 #include "ui/Font.h"
-#include "ui/Icon.h"
 #include "ui/Inventory.h"
 
 namespace {
@@ -31,6 +30,45 @@ void Tick(Engine* e) {
         GameTick(e);
     ++e->frameStatistics.updatesThisSecond;
 }
+
+using FrameStep = void (*)(Engine* engine);
+
+void SceneLayer(Engine* e) {
+    if (e->activeScene) DrawSceneBackground(e->activeScene);
+}
+void CommandMenuLayer(Engine* e) {
+    if (e->commandMenu) DrawCommandMenu(e);
+}
+void InventoryLayer(Engine* e) {
+    if (e->inventory) DrawInventory(e);
+}
+// Scene objects, verbs, buttons and carried icons, ordered by the graphics library.
+void MainSpriteLayer(Engine*) { GRAPH_DrawSprites(); }
+void CommandLineLayer(Engine* e) {
+    if (e->commandLine) DrawCommandLine(e);
+}
+// The pointer is drawn over everything but the console; the main set stays current.
+void PointerLayer(Engine* e) {
+    GRAPH_SetSprites(&e->overlaySprites);
+    GRAPH_DrawSprites();
+    GRAPH_SetSprites(&e->mainSprites);
+}
+void ConsoleLayer(Engine* e) {
+    if (e->consoleShown) DrawConsole(e);
+}
+
+// Each layer over the ones before.
+const FrameStep kLayers[] = {
+    SceneLayer,       CommandMenuLayer, InventoryLayer, MainSpriteLayer,
+    CommandLineLayer, DrawTextOverlays, PointerLayer,   ConsoleLayer,
+};
+
+void AnimateActiveScene(Engine* e) {
+    if (e->activeScene) AnimateSceneObjects(e->activeScene);
+}
+
+// What moves and ages on each game tick, before the game hears of the frame.
+const FrameStep kTickSteps[] = {AnimateActiveScene, AnimatePointer, AnimateCarriedIcons, AgeTextOverlays};
 
 int32_t Average(int32_t average, int32_t count) { return average > 0 ? Add32(average, count) / 2 : count; }
 
@@ -54,16 +92,7 @@ void ComposeFrame(Engine* e, int32_t present) {
     Tick(e);
     Statistics(e);
     ++e->frameStatistics.framesThisSecond;
-    if (e->activeScene) DrawSceneBackground(e->activeScene);
-    if (e->commandMenu) DrawCommandMenu(e);
-    if (e->inventory) DrawInventory(e);
-    GRAPH_DrawSprites();
-    if (e->commandLine) DrawCommandLine(e);
-    DrawTextOverlays(e);
-    GRAPH_SetSprites(&e->overlaySprites);
-    GRAPH_DrawSprites();
-    GRAPH_SetSprites(&e->mainSprites);
-    if (e->consoleShown) DrawConsole(e);
+    for (FrameStep layer : kLayers) layer(e);
     if (present) {
         // Screenshots show the game's picture, without the engine's own notes.
         TakeRequestedScreenshot(e);
@@ -73,10 +102,7 @@ void ComposeFrame(Engine* e, int32_t present) {
 }
 
 void GameTick(Engine* e) {
-    if (e->activeScene) AnimateSceneObjects(e->activeScene);
-    AnimatePointer(e);
-    AnimateCarriedIcons(e);
-    AgeTextOverlays(e);
+    for (FrameStep step : kTickSteps) step(e);
     SendNotification(e, TARGET_ENGINE, NOTIFY_FRAME, 0, 0);
     MovePointerByKeys(e);
 }

@@ -3,9 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "frame/Ticks.h"
+
 struct Engine;
 
-constexpr int32_t TickInterval = 48;
 constexpr int32_t StatisticsInterval = 1000;
 
 // Nothing unless the devices are up. `present` hands the frame to the window; fades

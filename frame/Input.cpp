@@ -1,18 +1,13 @@
 #include "frame/Input.h"
 
-#include "command/Command.h"
 #include "command/Notify.h"
 #include "console/Console.h"
 #include "engine/Coordinates.h"
 #include "engine/Engine.h"
-#include "frame/Button.h"
 #include "frame/Pointer.h"
+#include "frame/PointerInput.h"
 #include "frame/PointerKeys.h"
 #include "platform/win/Win.h"
-#include "scene/Scene.h"
-#include "scene/SceneObject.h"
-#include "ui/CommandMenu.h"
-#include "ui/Inventory.h"
 
 namespace {
 
@@ -45,7 +40,7 @@ void GameInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
             if (!PointerShown(e)) return;
             const uint32_t packed = uint32_t(lParam);
             const int32_t x = ToVirtualX(e, int32_t(packed & 0xFFFF)), y = ToVirtualY(e, int32_t(packed >> 16));
-            EngineCommand(e, e->mousePointer->id, CMD_SET_POSITION, x, y);
+            MovePointer(e, x, y);
             HighlightUnderPointer(e);
             return;
         }
@@ -82,24 +77,4 @@ void HandleInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam)
         ConsoleKey(e, uint32_t(wParam), lParam == CONSOLE_OUTPUT_MARK);
     else if (message == WM_CHAR)
         ConsoleCharacter(e, uint32_t(wParam));
-}
-
-int32_t PointerShown(const Engine* e) { return e->mousePointer && e->mousePointer->shown ? 1 : 0; }
-
-void HighlightUnderPointer(Engine* e) {
-    if (!PointerShown(e)) return;
-    if (e->commandMenu && e->commandMenu->shown) HighlightVerbs(e);
-    HighlightButtons(e);
-}
-
-void ClickUnderPointer(Engine* e, int32_t mode) {
-    if (mode == 0 || !PointerShown(e)) return;
-    if (e->commandMenu && e->commandMenu->shown && ClickVerbs(e, mode)) return;
-    ClickButtons(e, mode);
-}
-
-void PointerHitTest(Engine* e, int32_t mode) {
-    ClickUnderPointer(e, mode);
-    InventoryPointerTest(e, mode);
-    if (e->activeScene) HitTestSceneObjects(e->activeScene, mode);
 }

@@ -1,21 +1,15 @@
 #include "frame/Pointer.h"
 
-#include <new>
-
-#include "command/Command.h"
-#include "command/Notify.h"
+#include "command/Codes.h"
+#include "command/Kinds.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
-#include "frame/Input.h"
-
-namespace {
+#include "engine/NewRecord.h"
 
 void PlacePointer(Engine* e, MousePointer* p) {
     if (p->sprite) PlaceSprite(e, p->sprite, Sub32(p->x, p->hotX), Sub32(p->y, p->hotY));
 }
-
-}  // namespace
 
 void CreateMousePointer(Engine* e, const PointerSetup* setup) {
     if (!e->running) return;
@@ -24,11 +18,8 @@ void CreateMousePointer(Engine* e, const PointerSetup* setup) {
         ReleasePointerSprite(e);
         FreeMousePointer(e);
     }
-    MousePointer* p = new (std::nothrow) MousePointer{};
-    if (!p) {
-        Log(e->log, Error, "Memory allocation failed.");
-        return;
-    }
+    MousePointer* p = NewRecord<MousePointer>(e, "Memory allocation failed.");
+    if (!p) return;
     p->kind = KIND_POINTER;
     p->id = setup->id;
     p->shown = setup->shown;
@@ -95,18 +86,10 @@ void AnimatePointer(Engine* e) {
     if (p->sprite) p->sprite->frame = p->frame;
 }
 
-bool PointerCommandStep(Engine* e, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result) {
+bool PointerOwnCommandStep(Engine* e, int32_t command, int32_t p1, int32_t p2, int32_t* result) {
     MousePointer* p = e->mousePointer;
-    if (!p || p->id != target) return false;
     *result = 1;
     switch (command) {
-        case CMD_SET_POSITION:
-            p->x = p1;
-            p->y = p2;
-            PlacePointer(e, p);
-            SendNotification(e, p->id, NOTIFY_POINTER_MOVED, p1, p2);
-            PointerHitTest(e, 0);
-            break;
         case CMD_GET_POSITION: *result = PackPosition(p->x, p->y); break;
         case CMD_SET_SHOWN:
             p->shown = p1;

@@ -5,11 +5,11 @@
 
 #include "command/Notify.h"
 #include "engine/Engine.h"
-#include "frame/Frame.h"
-#include "frame/Input.h"
 #include "frame/Notice.h"
 #include "frame/Pointer.h"
+#include "frame/PointerInput.h"
 #include "frame/Targets.h"
+#include "frame/Ticks.h"
 #include "platform/win/Win.h"
 
 namespace {

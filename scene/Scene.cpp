@@ -2,12 +2,13 @@
 
 #include <new>
 
-#include "command/Command.h"
+#include "command/Codes.h"
 #include "command/Notify.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Images.h"
+#include "engine/Lists.h"
 #include "scene/SceneObject.h"
 
 namespace {
@@ -49,11 +50,7 @@ void CreateScene(Engine* e, const SceneSetup* setup) {
     Log(e->log, Info, "...scene created.");
 }
 
-Scene* FindScene(Engine* e, int32_t id) {
-    for (Scene* s = e->firstScene; s; s = s->next)
-        if (s->id == id) return s;
-    return nullptr;
-}
+Scene* FindScene(Engine* e, int32_t id) { return FindNode(e->firstScene, id); }
 
 void AddSceneObject(Engine* e, int32_t sceneId, const SceneObjectSetup* setup) {
     if (Scene* s = FindScene(e, sceneId)) CreateSceneObject(s, setup);

@@ -1,13 +1,13 @@
 #include "scene/SceneObject.h"
 
-#include <new>
-
-#include "command/Command.h"
+#include "command/Codes.h"
 #include "command/Notify.h"
+#include "engine/Animation.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Lists.h"
+#include "engine/NewRecord.h"
 #include "frame/Pointer.h"
 #include "scene/Scene.h"
 
@@ -33,11 +33,8 @@ void CreateSceneObject(Scene* s, const SceneObjectSetup* setup) {
     BeginLine(e->log, "Creating object: ");
     BeginLine(e->log, setup->name);
     BeginLine(e->log, "...");
-    SceneObject* o = new (std::nothrow) SceneObject{};
-    if (!o) {
-        Log(e->log, Error, "failed: out of memory.");
-        return;
-    }
+    SceneObject* o = NewRecord<SceneObject>(e, "failed: out of memory.");
+    if (!o) return;
     AppendNode(o, s->firstObject, s->lastObject);
     o->kind = KIND_SCENE_OBJECT;
     o->id = setup->id;
@@ -95,20 +92,11 @@ void FreeSceneObjects(Scene* s) {
     if (!s->firstObject) return;
     Engine* e = s->engine;
     Log(e->log, Info, "Freeing objects...");
-    for (SceneObject* o = s->firstObject; o;) {
-        SceneObject* next = o->next;
-        FreeRecord(o);
-        o = next;
-    }
-    s->firstObject = s->lastObject = nullptr;
+    FreeNodes(s->firstObject, s->lastObject, FreeRecord);
     Log(e->log, Info, "...objects freed.");
 }
 
-SceneObject* FindSceneObject(Scene* s, int32_t id) {
-    for (SceneObject* o = s->firstObject; o; o = o->next)
-        if (o->id == id) return o;
-    return nullptr;
-}
+SceneObject* FindSceneObject(Scene* s, int32_t id) { return FindNode(s->firstObject, id); }
 
 void HitTestSceneObjects(Scene* s, int32_t mode) {
     Engine* e = s->engine;
@@ -162,16 +150,6 @@ uint32_t SceneObjectCommand(Scene* s, int32_t id, int32_t command, int32_t p1, i
     }
     s->objectCommandFound = 0;
     return 0;
-}
-
-bool AdvanceAnimation(int32_t& tick, int32_t& frame, int32_t frameCount, int32_t frameDelay, int32_t holdFrame,
-                      int32_t holdDelay) {
-    const int32_t limit = frame == holdFrame ? holdDelay : frameDelay;
-    if (limit < 0) return false;
-    if (++tick <= limit) return false;
-    tick = 0;
-    if (++frame > frameCount - 1) frame = 0;
-    return true;
 }
 
 void AnimateSceneObjects(Scene* s) {

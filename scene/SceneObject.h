@@ -64,10 +64,5 @@ uint32_t SceneObjectCommand(Scene* scene, int32_t id, int32_t command, int32_t p
 // One animation step of every object; per game tick for the active scene.
 void AnimateSceneObjects(Scene* scene);
 
-// The shared frame rule of objects and icons: limit = holdDelay on the hold frame, else
-// frameDelay; negative stops. Answers true when the frame changed.
-bool AdvanceAnimation(int32_t& tick, int32_t& frame, int32_t frameCount, int32_t frameDelay, int32_t holdFrame,
-                      int32_t holdDelay);
-
 // The last step of the search: the active scene's objects.
 bool ObjectCommandStep(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result);

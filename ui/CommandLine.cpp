@@ -4,12 +4,13 @@
 #include <new>
 #include <string>
 
-#include "command/Command.h"
+#include "command/Codes.h"
 #include "command/Notify.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Images.h"
+#include "engine/NewRecord.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
 #include "ui/CommandMenu.h"
@@ -113,11 +114,8 @@ void SetupCommandLine(Engine* e, const CommandLineSetup* setup) {
     FreeCommandLine(e);
     if (!setup) return;
     BeginLine(e->log, "Setting up command line...");
-    CommandLine* l = new (std::nothrow) CommandLine{};
-    if (!l) {
-        Log(e->log, Error, "failed: out of memory.");
-        return;
-    }
+    CommandLine* l = NewRecord<CommandLine>(e, "failed: out of memory.");
+    if (!l) return;
     l->kind = KIND_COMMAND_LINE;
     l->id = setup->id;
     l->shown = setup->shown;

@@ -2,18 +2,16 @@
 
 #include <new>
 
-#include "command/Command.h"
-#include "command/Notify.h"
+#include "command/Codes.h"
+#include "command/Kinds.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Images.h"
-#include "frame/Input.h"
+#include "engine/NewRecord.h"
 #include "frame/Pointer.h"
 
 namespace {
-
-bool Contains(const Verb* v, int32_t px, int32_t py) { return InsideBox(px, py, v->x, v->y, v->width, v->height); }
 
 void ShowCommandMenu(CommandMenu* m, int32_t shown) {
     m->shown = shown;
@@ -27,8 +25,7 @@ void FillVerb(Engine* e, const CommandMenu* m, Verb* v, const VerbSetup& s) {
     v->id = s.id;
     v->enabled = s.enabled;
     v->code = s.code;
-    const char* names[3] = {s.normalImage, s.disabledImage, s.highlightedImage};
-    for (int i = 0; i < 3; ++i) OpenResource(e->archive, names[i] ? names[i] : "", &v->images[i]);
+    OpenImageButtonImages(e, v, s.normalImage, s.disabledImage, s.highlightedImage);
     v->x = Add32(m->x, s.offsetX);
     v->y = Add32(m->y, s.offsetY);
     v->width = s.width;
@@ -46,11 +43,8 @@ void SetupCommandMenu(Engine* e, const CommandMenuSetup* setup) {
     }
     if (!setup) return;
     Log(e->log, Info, "Setting up command menu...");
-    CommandMenu* m = new (std::nothrow) CommandMenu{};
-    if (!m) {
-        Log(e->log, Error, "Memory allocation failed.");
-        return;
-    }
+    CommandMenu* m = NewRecord<CommandMenu>(e, "Memory allocation failed.");
+    if (!m) return;
     m->kind = KIND_COMMAND_MENU;
     OpenResource(e->archive, setup->background ? setup->background : "", &m->background);
     m->x = setup->x;
@@ -72,17 +66,8 @@ void SetupCommandMenu(Engine* e, const CommandMenuSetup* setup) {
 void LoadCommandMenuGraphics(Engine* e) {
     CommandMenu* m = e->commandMenu;
     if (!m) return;
-    for (Verb* v : m->verbs) {
-        if (!v) continue;
-        v->sprite = CreateElementSprite(e, v->x, v->y, 0, 0);
-        if (!v->sprite) continue;
-        for (const ResourceLocation& image : v->images) {
-            Bitplane bp{};
-            LoadElementImage(e, image, &bp, v->sprite);
-        }
-        v->sprite->frame = v->enabled ? 0 : 1;
-        v->sprite->visible = m->shown && v->shown ? 1 : 0;
-    }
+    for (Verb* v : m->verbs)
+        if (v) LoadImageButton(e, v, m->shown && v->shown ? 1 : 0);
     m->backgroundImage = LoadPanelImage(e, m->background);
 }
 
@@ -90,11 +75,8 @@ void UnloadCommandMenuGraphics(Engine* e) {
     CommandMenu* m = e->commandMenu;
     if (!m) return;
     FreePanelImage(m->backgroundImage);
-    for (Verb* v : m->verbs) {
-        if (!v || !v->sprite) continue;
-        GRAPH_ReleaseSprite(v->sprite);
-        v->sprite = nullptr;
-    }
+    for (Verb* v : m->verbs)
+        if (v) ReleaseImageButton(v);
 }
 
 void FreeCommandMenu(Engine* e) {
@@ -119,23 +101,16 @@ void HighlightVerbs(Engine* e) {
     const MousePointer* p = e->mousePointer;
     CommandMenu* m = e->commandMenu;
     if (!p || !p->shown || !m || !m->shown) return;
-    for (Verb* v : m->verbs) {
-        if (!v || !v->sprite) continue;
-        if (v->enabled && v->shown) v->sprite->frame = Contains(v, p->x, p->y) ? 2 : 0;
-        v->sprite->visible = v->shown;
-    }
+    for (Verb* v : m->verbs)
+        if (v) HighlightImageButton(v, p->x, p->y);
 }
 
 bool ClickVerbs(Engine* e, int32_t button) {
     const MousePointer* p = e->mousePointer;
     const CommandMenu* m = e->commandMenu;
     if (button == 0 || !p || !p->shown || !m || !m->shown) return false;
-    for (const Verb* v : m->verbs) {
-        if (v && v->enabled && v->shown && Contains(v, p->x, p->y)) {
-            SendNotification(e, v->id, v->code, button, 0);
-            return true;
-        }
-    }
+    for (const Verb* v : m->verbs)
+        if (v && ClickImageButton(e, v, p->x, p->y, button)) return true;
     return false;
 }
 
@@ -146,9 +121,7 @@ void MoveCommandMenu(Engine* e, int32_t x, int32_t y) {
     m->y = y;
     for (Verb* v : m->verbs) {
         if (!v) continue;
-        v->x = Add32(v->x, dx);
-        v->y = Add32(v->y, dy);
-        if (v->sprite) PlaceSprite(e, v->sprite, v->x, v->y);
+        PlaceImageButton(e, v, Add32(v->x, dx), Add32(v->y, dy));
     }
 }
 
@@ -173,18 +146,10 @@ bool CommandMenuCommandStep(Engine* e, int32_t target, int32_t command, int32_t 
     for (Verb* v : m->verbs) {
         if (!v || v->id != target) continue;
         switch (command) {
-            case CMD_SET_POSITION:
-                v->x = Add32(m->x, p1);
-                v->y = Add32(m->y, p2);
-                if (v->sprite) PlaceSprite(e, v->sprite, v->x, v->y);
-                break;
+            case CMD_SET_POSITION: PlaceImageButton(e, v, Add32(m->x, p1), Add32(m->y, p2)); break;
             case CMD_GET_POSITION: *result = PackPosition(Sub32(v->x, m->x), Sub32(v->y, m->y)); break;
-            case CMD_SET_SHOWN:
-                (p2 == 0 ? v->enabled : v->shown) = p1;
-                if (v->sprite && !v->enabled) v->sprite->frame = 1;
-                HighlightUnderPointer(e);
-                break;
-            case CMD_GET_SHOWN: *result = p2 == 0 ? v->enabled : v->shown; break;
+            case CMD_SET_SHOWN: SetImageButtonFlag(v, p1, p2); break;
+            case CMD_GET_SHOWN: *result = ImageButtonFlag(v, p2); break;
             default: *result = 0; break;
         }
         return true;

@@ -5,6 +5,7 @@
 
 #include "archive/Archive.h"
 #include "engine/graph/Graph.h"
+#include "ui/ImageButton.h"
 
 struct Engine;
 
@@ -33,17 +34,8 @@ struct CommandMenuSetup {
     const char* defaultFormat;
 };
 
-struct Verb {
-    int32_t kind;
-    int32_t id;
-    int32_t enabled;
-    int32_t code;
-    int32_t x, y;
-    int32_t height, width;
+struct Verb : ImageButton {
     char format[129];
-    ResourceLocation images[3];
-    Sprite* sprite;
-    int32_t shown;
 };
 
 struct CommandMenu {

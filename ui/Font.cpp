@@ -3,12 +3,13 @@
 #include <cstring>
 #include <new>
 
-#include "command/Command.h"
-#include "command/Notify.h"
+#include "command/Codes.h"
+#include "command/Kinds.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Lists.h"
+#include "engine/NewRecord.h"
 
 namespace {
 
@@ -19,11 +20,8 @@ constexpr int32_t kQuarter = SCALE_ONE / 4;
 void CreateTextFont(Engine* e, const FontSetup* setup) {
     if (!setup) return;
     BeginLine(e->log, "Creating font...");
-    Font* f = new (std::nothrow) Font{};
-    if (!f) {
-        Log(e->log, Error, "failed: out of memory.");
-        return;
-    }
+    Font* f = NewRecord<Font>(e, "failed: out of memory.");
+    if (!f) return;
     f->kind = KIND_FONT;
     f->id = setup->id;
     f->pitchParameter = setup->pitchParameter;
@@ -39,11 +37,7 @@ void CreateTextFont(Engine* e, const FontSetup* setup) {
     Log(e->log, Info, "...font created.");
 }
 
-Font* FindFont(Engine* e, int32_t id) {
-    for (Font* f = e->firstFont; f; f = f->next)
-        if (f->id == id) return f;
-    return nullptr;
-}
+Font* FindFont(Engine* e, int32_t id) { return FindNode(e->firstFont, id); }
 
 void LoadFontGraphics(Engine* e, Font* f) {
     const ResourceLocation& loc = f->image;
@@ -86,12 +80,7 @@ void FreeFont(Engine* e, Font* f) {
 void FreeFonts(Engine* e) {
     if (!e->firstFont) return;
     Log(e->log, Info, "Freeing fonts...");
-    for (Font* f = e->firstFont; f;) {
-        Font* next = f->next;
-        delete f;
-        f = next;
-    }
-    e->firstFont = e->lastFont = nullptr;
+    FreeNodes(e->firstFont, e->lastFont, [](Font* f) { delete f; });
     Log(e->log, Info, "...font freed.");
 }
 
@@ -121,13 +110,10 @@ void AddTextOverlay(Engine* e, const char* text, int32_t x, int32_t y, int32_t f
 }
 
 void ClearTextOverlays(Engine* e) {
-    for (TextOverlay* t = e->firstText; t;) {
-        TextOverlay* next = t->next;
+    FreeNodes(e->firstText, e->lastText, [](TextOverlay* t) {
         delete[] t->text;
         delete t;
-        t = next;
-    }
-    e->firstText = e->lastText = nullptr;
+    });
 }
 
 void DrawTextOverlays(Engine* e) {

@@ -1,25 +1,18 @@
 #include "ui/Icon.h"
 
-#include <new>
-
-#include "command/Command.h"
-#include "command/Notify.h"
+#include "command/Kinds.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Lists.h"
-#include "scene/SceneObject.h"
-#include "ui/Inventory.h"
+#include "engine/NewRecord.h"
 
 void CreateIcon(Engine* e, const IconSetup* setup) {
     if (!e->running || !setup) return;
     BeginLine(e->log, "Creating icon: ");
     BeginLine(e->log, setup->name);
     BeginLine(e->log, "...");
-    Icon* icon = new (std::nothrow) Icon{};
-    if (!icon) {
-        Log(e->log, Error, " failed: out of memory.");
-        return;
-    }
+    Icon* icon = NewRecord<Icon>(e, " failed: out of memory.");
+    if (!icon) return;
     AppendNode(icon, e->firstIcon, e->lastIcon);
     icon->kind = KIND_ICON;
     CopyText(icon->name, setup->name, 128);
@@ -37,11 +30,7 @@ void CreateIcon(Engine* e, const IconSetup* setup) {
     Log(e->log, Info, "...icon created.");
 }
 
-Icon* FindIcon(Engine* e, int32_t id) {
-    for (Icon* icon = e->firstIcon; icon; icon = icon->next)
-        if (icon->id == id) return icon;
-    return nullptr;
-}
+Icon* FindIcon(Engine* e, int32_t id) { return FindNode(e->firstIcon, id); }
 
 void LoadIconGraphics(Engine* e, Icon* icon) {
     icon->sprite = GRAPH_CreateSprite();
@@ -70,7 +59,6 @@ void FreeIcon(Engine* e, Icon* icon) {
     BeginLine(e->log, icon->name);
     BeginLine(e->log, "...");
     UnlinkNode(icon, e->firstIcon, e->lastIcon);
-    DropInventoryItems(e, icon);
     FreeFrameList(&icon->frames);
     delete icon;
     Log(e->log, Info, "freed.");
@@ -79,35 +67,10 @@ void FreeIcon(Engine* e, Icon* icon) {
 void FreeIcons(Engine* e) {
     if (!e->firstIcon) return;
     Log(e->log, Info, "Freeing icons...");
-    for (Icon* icon = e->firstIcon; icon;) {
-        Icon* next = icon->next;
+    FreeNodes(e->firstIcon, e->lastIcon, [](Icon* icon) {
         FreeFrameList(&icon->frames);
         delete icon;
-        icon = next;
-    }
-    e->firstIcon = e->lastIcon = nullptr;
-    DropInventoryItems(e, nullptr);
+    });
     Log(e->log, Info, "...icons freed.");
 }
 
-void AnimateCarriedIcons(Engine* e) {
-    if (!e->inventory) return;
-    for (InventoryItem* item = e->inventory->items; item; item = item->next) {
-        Icon* icon = item->icon;
-        if (AdvanceAnimation(icon->tick, icon->frame, icon->frameCount, icon->frameDelay, icon->holdFrame,
-                             icon->holdDelay) &&
-            icon->sprite)
-            icon->sprite->frame = icon->frame;
-    }
-}
-
-bool IconCommandStep(Engine* e, int32_t target, int32_t command, int32_t, int32_t, int32_t* result) {
-    if (command != CMD_DELETE) return false;
-    Icon* icon = FindIcon(e, target);
-    if (!icon) return false;
-    ReleaseIconSprite(icon);
-    FreeIcon(e, icon);
-    LayoutInventory(e);
-    *result = 1;
-    return true;
-}

@@ -43,11 +43,7 @@ void LoadIconGraphics(Engine* engine, Icon* icon);
 void LoadAllIconGraphics(Engine* engine);
 void UnloadAllIconGraphics(Engine* engine);
 void ReleaseIconSprite(Icon* icon);
-// Unlinks the icon, drops it from the inventory, frees it; the sprite was released.
+// Unlink and free; the sprite was released and the inventory's items of the icons were
+// dropped (DropInventoryItems), since carried items point to them.
 void FreeIcon(Engine* engine, Icon* icon);
 void FreeIcons(Engine* engine);
-
-// One animation step of each carried icon, in inventory order; per game tick.
-void AnimateCarriedIcons(Engine* engine);
-
-bool IconCommandStep(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result);

@@ -2,12 +2,14 @@
 
 #include <new>
 
-#include "command/Command.h"
+#include "command/Codes.h"
 #include "command/Notify.h"
+#include "engine/Animation.h"
 #include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Images.h"
+#include "engine/NewRecord.h"
 #include "frame/Pointer.h"
 #include "ui/Icon.h"
 
@@ -48,11 +50,8 @@ void SetupInventory(Engine* e, const InventorySetup* setup) {
     }
     if (!setup) return;
     BeginLine(e->log, "Setting up inventory...");
-    Inventory* inv = new (std::nothrow) Inventory{};
-    if (!inv) {
-        Log(e->log, Error, "failed: out of memory.");
-        return;
-    }
+    Inventory* inv = NewRecord<Inventory>(e, "failed: out of memory.");
+    if (!inv) return;
     inv->kind = KIND_INVENTORY;
     inv->id = setup->id;
     inv->shown = setup->shown;
@@ -213,6 +212,29 @@ void DropInventoryItems(Engine* e, const Icon* icon) {
             link = &(*link)->next;
         }
     }
+}
+
+void AnimateCarriedIcons(Engine* e) {
+    if (!e->inventory) return;
+    for (InventoryItem* item = e->inventory->items; item; item = item->next) {
+        Icon* icon = item->icon;
+        if (AdvanceAnimation(icon->tick, icon->frame, icon->frameCount, icon->frameDelay, icon->holdFrame,
+                             icon->holdDelay) &&
+            icon->sprite)
+            icon->sprite->frame = icon->frame;
+    }
+}
+
+bool IconCommandStep(Engine* e, int32_t target, int32_t command, int32_t, int32_t, int32_t* result) {
+    if (command != CMD_DELETE) return false;
+    Icon* icon = FindIcon(e, target);
+    if (!icon) return false;
+    ReleaseIconSprite(icon);
+    DropInventoryItems(e, icon);
+    FreeIcon(e, icon);
+    LayoutInventory(e);
+    *result = 1;
+    return true;
 }
 
 bool InventoryCommandStep(Engine* e, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "archive/PackageFile.h"
+#include "engine/Config.h"
 #include "platform/win/Pacing.h"
 #include "platform/win/Queue.h"
 #include "support/EngineFixture.h"

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Lists the cycles of use between the units of a source tree and fails on any not allowed.
+
+A unit is a .cpp with its header: same folder, same base name (either may be alone).
+A unit uses another when one of its files, source or header, includes the other's
+header. Every strongly connected component of more than one unit is printed; the run
+fails unless each one is made of exactly one allowed group: every unit in it belongs to
+the group, and each of the group's patterns names at least one of its units.
+
+Usage: cycles.py [ROOT]   (ROOT defaults to the repository this script sits in)
+"""
+import os
+import re
+import sys
+
+# The cycles the design needs. Each is documented in the code where it starts.
+ALLOWED = [
+    # The notifications: a scene's handler reaches scene objects through commands,
+    # and the scene objects notify their handlers.
+    ("command/Notify", {"command/Notify", "scene/*"}),
+    # The log's echo through input: the console draws and pumps input while it logs.
+    ("console/ with frame/Input", {"console/*", "frame/Input"}),
+]
+
+# Folders left out: builds, tests, packaging, and the platform backends, which sit under
+# the engine and whose files pair up inside one backend.
+SKIPPED = {"build", "tests", "dist", "platform"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+
+
+def collect_units(root):
+    """Maps each unit name (folder/Base) to the files that make it up."""
+    units = {}
+    for folder, dirs, files in os.walk(root):
+        rel = os.path.relpath(folder, root)
+        if rel == ".":
+            dirs[:] = sorted(d for d in dirs if d not in SKIPPED and not d.startswith("."))
+        else:
+            dirs.sort()
+        for name in sorted(files):
+            base, ext = os.path.splitext(name)
+            if ext not in (".cpp", ".h"):
+                continue
+            path = os.path.normpath(os.path.join(rel, name)).replace(os.sep, "/")
+            unit = path[: -len(ext)]
+            units.setdefault(unit, []).append(path)
+    return units
+
+
+def unit_of_header(include, including_file, units):
+    """The unit whose header an include line names, or None for any other file."""
+    candidates = [include, os.path.join(os.path.dirname(including_file), include)]
+    for candidate in candidates:
+        candidate = os.path.normpath(candidate).replace(os.sep, "/")
+        if candidate.endswith(".h") and candidate[:-2] in units:
+            return candidate[:-2]
+    return None
+
+
+def collect_edges(root, units):
+    edges = {unit: set() for unit in units}
+    for unit, files in units.items():
+        for path in files:
+            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+                text = source.read()
+            for include in INCLUDE.findall(text):
+                used = unit_of_header(include, path, units)
+                if used is not None and used != unit:
+                    edges[unit].add(used)
+    return edges
+
+
+def strongly_connected(edges):
+    """Tarjan's algorithm, iterative so that deep trees need no recursion limit."""
+    index = {}
+    low = {}
+    on_stack = set()
+    stack = []
+    components = []
+    counter = 0
+    for start in sorted(edges):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges[start])))]
+        index[start] = low[start] = counter
+        counter += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, successors = work[-1]
+            advanced = False
+            for succ in successors:
+                if succ not in index:
+                    index[succ] = low[succ] = counter
+                    counter += 1
+                    stack.append(succ)
+                    on_stack.add(succ)
+                    work.append((succ, iter(sorted(edges[succ]))))
+                    advanced = True
+                    break
+                if succ in on_stack:
+                    low[node] = min(low[node], index[succ])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[node])
+            if low[node] == index[node]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == node:
+                        break
+                components.append(sorted(component))
+    return components
+
+
+def matches(pattern, unit):
+    if pattern.endswith("/*"):
+        return unit.startswith(pattern[:-1])
+    return unit == pattern
+
+
+def allowed_group(component):
+    for name, patterns in ALLOWED:
+        inside = all(any(matches(p, unit) for p in patterns) for unit in component)
+        covered = all(any(matches(p, unit) for unit in component) for p in patterns)
+        if inside and covered:
+            return name
+    return None
+
+
+def main(argv):
+    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    units = collect_units(root)
+    edges = collect_edges(root, units)
+    cycles = [c for c in strongly_connected(edges) if len(c) > 1]
+    failed = False
+    for component in sorted(cycles):
+        group = allowed_group(component)
+        verdict = f"allowed ({group})" if group else "NOT ALLOWED"
+        failed = failed or group is None
+        print(f"cycle of {len(component)} units, {verdict}:")
+        members = set(component)
+        for unit in component:
+            used = sorted(edges[unit] & members)
+            print(f"  {unit} -> {', '.join(used)}")
+    print(f"{len(units)} units, {len(cycles)} cycles, "
+          + ("failed: a cycle of use that is not allowed" if failed else "all allowed"))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
