@@ -4,12 +4,12 @@
 
 #include "platform/graph/Present.h"
 #include "platform/win/Display.h"
-#include "platform/win/Windowed_sdl.h"
 
 namespace {
 
 struct Presenter {
     SDL_Window* window = nullptr;
+    void (*frameSize)(int32_t, int32_t) = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;  // kept after the device stops: the last frame
     DisplayMode mode{};
@@ -36,7 +36,7 @@ int32_t Open(WindowHandle, const DisplayMode& mode) {
                                       SDL_TEXTUREACCESS_STREAMING, mode.width, mode.height);
     if (!p.texture) return GRAPH_ERROR_PRESENTER;
     p.mode = mode;
-    WindowedFrameSize(mode.width, mode.height);
+    if (p.frameSize) p.frameSize(mode.width, mode.height);
     return GRAPH_OK;
 }
 
@@ -81,8 +81,9 @@ const GraphPresenter kPresenter = {Open, Show, Close, Desktop};
 
 }  // namespace
 
-void InstallSdlPresenter(SDL_Window* window) {
+void InstallSdlPresenter(SDL_Window* window, void (*frameSize)(int32_t width, int32_t height)) {
     p.window = window;
+    p.frameSize = frameSize;
     GRAPH_SetPresenter(&kPresenter);
 }
 

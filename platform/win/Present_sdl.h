@@ -8,7 +8,8 @@
 
 struct SDL_Window;
 
-void InstallSdlPresenter(SDL_Window* window);
+// `frameSize` hears each frame size the device opens with, so the window can suit it.
+void InstallSdlPresenter(SDL_Window* window, void (*frameSize)(int32_t width, int32_t height));
 void RemoveSdlPresenter();
 
 // Maps a window position to the back-buffer pixel shown there (clamped to the buffer).

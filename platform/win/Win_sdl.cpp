@@ -122,7 +122,7 @@ WindowHandle WIN_CreateWindow(const char* className, const char* caption, int32_
     w->native = native;
     theWindow = w;
     WindowedAttach(native);
-    InstallSdlPresenter(native);
+    InstallSdlPresenter(native, WindowedFrameSize);
     ControllersStart();
     SDL_StartTextInput();
     return w;

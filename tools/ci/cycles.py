@@ -22,9 +22,8 @@ ALLOWED = [
     ("console/ with frame/Input", {"console/*", "frame/Input"}),
 ]
 
-# Folders left out: builds, tests, packaging, and the platform backends, which sit under
-# the engine and whose files pair up inside one backend.
-SKIPPED = {"build", "tests", "dist", "platform"}
+# Folders left out: builds, tests and packaging.
+SKIPPED = {"build", "tests", "dist"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
