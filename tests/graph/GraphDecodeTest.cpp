@@ -1,10 +1,14 @@
 // Decoding files made by other programs, and refusing hostile ones.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <thread>
 
 #include "archive/Archive.h"
+#include "support/Bmp.h"
 #include "support/GraphFixture.h"
 #include "support/TempDir.h"
 
@@ -264,6 +268,45 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
     fs::create_directory("dir.gif");
     EXPECT_EQ(GRAPH_LoadBitplane("dir.gif", 0, 10, &bp, IMAGE_GIF), 0);
     EXPECT_EQ(GRAPH_LoadBitplane(nullptr, 0, 10, &bp, IMAGE_GIF), 0);
+}
+
+// Images of a package that has not changed for a while are served from one read ahead;
+// the package rewritten in place, or replaced by another file of the same name, is read
+// again, as a start must see the package that is there now.
+TEST(Decode, APackageIsReadAheadOnceAndReadAgainWhenChangedOrReplaced) {
+    TempDir dir;
+    std::map<uint32_t, std::string> bmp;
+    for (uint32_t rgb : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
+        WriteSolidBmp("solid.bmp", 3, 2, rgb);
+        bmp[rgb] = ReadFile("solid.bmp");
+    }
+    const int32_t size = int32_t(bmp[0xFF0000].size());
+    auto colourAt = [&](int32_t offset) {
+        Bitplane bp{};
+        const std::vector<uint32_t> rgb = Decode("pack.bin", offset, size, IMAGE_BMP, bp);
+        GRAPH_FreeBitplane(&bp);
+        return rgb.size() == 6 ? rgb[5] : 0xDEADu;
+    };
+    WriteFile("pack.bin", bmp[0xFF0000] + bmp[0x00FF00]);
+    // Its last change must lie well in the past for the read ahead to be trusted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const int32_t reads = GRAPH_FileReadCount();
+    EXPECT_EQ(colourAt(0), 0xFF0000u);
+    EXPECT_EQ(colourAt(size), 0x00FF00u);
+    EXPECT_EQ(GRAPH_FileReadCount(), reads + 1);
+
+    {
+        std::fstream rewrite("pack.bin", std::ios::binary | std::ios::in | std::ios::out);
+        rewrite.seekp(size);
+        rewrite << bmp[0x0000FF];
+    }
+    EXPECT_EQ(colourAt(size), 0x0000FFu);
+    EXPECT_EQ(colourAt(0), 0xFF0000u);
+
+    WriteFile("other.bin", bmp[0x00FF00] + bmp[0xFF0000]);
+    fs::rename("other.bin", "pack.bin");
+    EXPECT_EQ(colourAt(0), 0x00FF00u);
+    EXPECT_EQ(colourAt(size), 0xFF0000u);
 }
 
 TEST(Decode, LoadingForTheDisplayGivesThePixelsOfLoadingThenConverting) {
