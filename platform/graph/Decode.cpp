@@ -24,7 +24,7 @@ int32_t readCount = 0;
 #ifdef _WIN32
 // Windows has no pread and no close-on-exec; its descriptors must be asked for binary.
 constexpr int kReadFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
-ssize_t ReadAt(int fd, void* buffer, size_t size, int32_t offset) {
+ssize_t ReadAt(int fd, void* buffer, size_t size, int64_t offset) {
     ++readCount;
     if (_lseeki64(fd, offset, SEEK_SET) < 0) return -1;
     return _read(fd, buffer, unsigned(size));
@@ -35,7 +35,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }
 #else
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC;
-ssize_t ReadAt(int fd, void* buffer, size_t size, int32_t offset) {
+ssize_t ReadAt(int fd, void* buffer, size_t size, int64_t offset) {
     ++readCount;
     return pread(fd, buffer, size, offset);
 }
@@ -71,14 +71,16 @@ int FileNamed(const char* path, const struct stat& st) {
 // as a start's images do, come from memory while the file is unchanged: the same file
 // (device and inode) with the same size and times. Times have coarse steps, so a write
 // in the step of the last change would not show in them: only a file whose last change
-// lies well before the window was read is trusted this way.
-constexpr int32_t kWindowBytes = 256 * 1024;
+// lies well before the window was read is trusted this way. Windows are aligned, so
+// that a start that goes back and forth in the file reads each part once; a package as
+// small as a window is read whole.
+constexpr int64_t kWindowBytes = 512 * 1024;
+constexpr int64_t kWindowAlign = 256 * 1024;
 
 struct ReadWindow {
-    std::unique_ptr<uint8_t[]> bytes{new (std::nothrow) uint8_t[kWindowBytes]};
+    std::unique_ptr<uint8_t[]> bytes;  // kWindowBytes, from the first read ahead on
     int64_t start = 0, length = 0;
     struct stat file {};
-    bool settled = false;
 };
 ReadWindow window;
 
@@ -100,32 +102,36 @@ bool SameState(const struct stat& a, const struct stat& b) {
 }
 #endif
 
-// The stretch's bytes: inside the window, or in `owned` when larger than a window.
-// Null when the stretch lies outside the file or cannot be read.
+// The stretch's bytes: inside the window, or in `owned` when the file is not settled or
+// the stretch larger than a window. Null when the stretch lies outside the file or
+// cannot be read.
 const uint8_t* ReadStretch(const char* path, int32_t offset, int32_t size, std::unique_ptr<uint8_t[]>& owned) {
     struct stat st;
     if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || int64_t(offset) + size > int64_t(st.st_size)) return nullptr;
     const int64_t end = int64_t(offset) + size;
-    if (window.settled && window.length > 0 && offset >= window.start && end <= window.start + window.length &&
+    if (window.length > 0 && offset >= window.start && end <= window.start + window.length &&
         SameState(window.file, st))
         return window.bytes.get() + (offset - window.start);
     const int fd = FileNamed(path, st);
     if (fd < 0) return nullptr;
-    if (size > kWindowBytes || !window.bytes) {
-        owned.reset(new (std::nothrow) uint8_t[size_t(size)]);
-        if (!owned || ReadAt(fd, owned.get(), size_t(size), offset) != ssize_t(size)) return nullptr;
-        return owned.get();
+    if (size <= kWindowBytes && Settled(st)) {
+        if (!window.bytes) window.bytes.reset(new (std::nothrow) uint8_t[size_t(kWindowBytes)]);
+        if (window.bytes) {
+            window.length = 0;
+            int64_t start = offset / kWindowAlign * kWindowAlign;
+            if (end > start + kWindowBytes) start = offset;
+            const int64_t length = std::min<int64_t>(kWindowBytes, int64_t(st.st_size) - start);
+            const ssize_t got = ReadAt(fd, window.bytes.get(), size_t(length), start);
+            if (got < end - start) return nullptr;
+            window.start = start;
+            window.length = got;
+            window.file = st;
+            return window.bytes.get() + (offset - start);
+        }
     }
-    // Reading ahead pays only where the window can be used again.
-    window.length = 0;
-    window.settled = Settled(st);
-    const int64_t length = window.settled ? std::min<int64_t>(kWindowBytes, int64_t(st.st_size) - offset) : size;
-    const ssize_t got = ReadAt(fd, window.bytes.get(), size_t(length), offset);
-    if (got < ssize_t(size)) return nullptr;
-    window.start = offset;
-    window.length = got;
-    window.file = st;
-    return window.bytes.get();
+    owned.reset(new (std::nothrow) uint8_t[size_t(size)]);
+    if (!owned || ReadAt(fd, owned.get(), size_t(size), offset) != ssize_t(size)) return nullptr;
+    return owned.get();
 }
 
 int32_t Refuse(const char* reason) {
