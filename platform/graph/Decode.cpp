@@ -14,6 +14,7 @@
 
 #include "platform/graph/Decoders.h"
 #include "platform/graph/ImageHeaders.h"
+#include "platform/graph/PathWatch.h"
 
 namespace {
 
@@ -106,18 +107,23 @@ bool SameState(const struct stat& a, const struct stat& b) {
 // the stretch larger than a window. Null when the stretch lies outside the file or
 // cannot be read.
 const uint8_t* ReadStretch(const char* path, int32_t offset, int32_t size, std::unique_ptr<uint8_t[]>& owned) {
-    struct stat st;
-    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || int64_t(offset) + size > int64_t(st.st_size)) return nullptr;
     const int64_t end = int64_t(offset) + size;
-    if (window.length > 0 && offset >= window.start && end <= window.start + window.length &&
-        SameState(window.file, st))
-        return window.bytes.get() + (offset - window.start);
+    const bool inWindow = window.length > 0 && offset >= window.start && end <= window.start + window.length;
+    // The window's file watched and unchanged: not even a look-up of the path.
+    if (inWindow && PathUnchanged(path)) return window.bytes.get() + (offset - window.start);
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || end > int64_t(st.st_size)) return nullptr;
+    if (inWindow && SameState(window.file, st)) return window.bytes.get() + (offset - window.start);
     const int fd = FileNamed(path, st);
     if (fd < 0) return nullptr;
     if (size <= kWindowBytes && Settled(st)) {
         if (!window.bytes) window.bytes.reset(new (std::nothrow) uint8_t[size_t(kWindowBytes)]);
         if (window.bytes) {
             window.length = 0;
+            // Watched from before the path is looked up again and the file read, so
+            // that any change from here on shows.
+            struct stat again;
+            if (WatchPath(path) && (stat(path, &again) != 0 || !SameState(again, st))) EndPathWatch();
             int64_t start = offset / kWindowAlign * kWindowAlign;
             if (end > start + kWindowBytes) start = offset;
             const int64_t length = std::min<int64_t>(kWindowBytes, int64_t(st.st_size) - start);
