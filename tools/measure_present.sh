@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # What the game costs idling in the office against what presenting alone costs: the
 # game and the anchor program (../shared/anchors/present.c, presenting at the rate the
-# game presents) run one after the other under one Xvfb with a 1024x768 desktop, in the
-# 640x480x32 mode. For each: CPU time (utime + stime from /proc/PID/stat) over the
-# same interval, presents a second (when perf can count them) and the peak resident
-# set (VmHWM); then the ratios. A measurement, not a test.
-#
-# Without a window manager nothing makes the anchor's 640x480 window full screen, so it
-# clears and draws only that much of the screen while the game covers all of it. The
-# anchor is therefore measured twice: as it starts, and with its window brought to the
-# desktop's size, as a window manager does for a full-screen window.
+# game presents) run one after the other on one virtual desktop of 1024x768 with a window
+# manager, which makes both full screen as a desktop does, in the 640x480x32 mode. For
+# each: CPU time (utime + stime from /proc/PID/stat) over the same interval, presents a
+# second (when perf can count them) and the peak resident set (VmHWM); then the ratios
+# against the goals (CPU at most 1.2x the anchor's, resident set at most the anchor's
+# + 16 MiB). A measurement, not a test.
 #
 # Usage: tools/measure_present.sh [BUILD_DIR] [SECONDS]   (defaults: build/plain, 20)
 set -euo pipefail
@@ -18,11 +15,16 @@ build=$(cd "${1:-$repo/build/plain}" && pwd)
 seconds=${2:-20}
 anchor_source=${ANCHOR_SOURCE:-$repo/../shared/anchors/present.c}
 . "$repo/tools/deps.sh"
-ensure_packages xvfb xdotool x11-utils imagemagick gcc pkg-config libsdl2-dev
+ensure_packages xvfb evilwm xfonts-base xdotool x11-utils imagemagick gcc pkg-config libsdl2-dev
 
 for f in "$build/run/game" "$build/run/bix2.pak" "$anchor_source"; do
     [ -f "$f" ] || { echo "missing $f (build the game and game_package targets)" >&2; exit 1; }
 done
+
+# The whole measurement runs on a desktop of its own (Xvfb and a window manager).
+if [ -z "${MEASURE_PRESENT_DESKTOP:-}" ]; then
+    MEASURE_PRESENT_DESKTOP=1 exec "$repo/tests/window/desktop.sh" 1024x768 "$0" "$build" "$seconds"
+fi
 
 work=$(mktemp -d)
 pids=()
@@ -36,13 +38,6 @@ cleanup() {
 trap cleanup EXIT
 
 cc -O2 "$anchor_source" -o "$work/present" $(pkg-config --cflags --libs sdl2)
-
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The 640x480 frame lands in the middle of the 1024x768 desktop.
 ox=192 oy=144
@@ -132,7 +127,7 @@ game_window=$(window_size game)
 report "game, idle in the office" "$game_cpu" "$game_rate" "$game_hwm" "$game_window"
 kill "$game"
 
-# The anchor at the game's rate: as it starts, then full screen.
+# The anchor at the game's rate.
 rate=60
 [ "$game_rate" != "?" ] && rate=$(awk -v r="$game_rate" 'BEGIN {printf "%d", r + 0.5}')
 "$work/present" "$rate" 32 >"$work/present.log" 2>&1 &
@@ -140,21 +135,14 @@ anchor=$!
 pids+=("$anchor")
 sleep 3
 probe_presents "$anchor"
-read -r small_cpu small_rate small_hwm <<<"$(measure "$anchor")"
-report "anchor at $rate Hz, as it starts" "$small_cpu" "$small_rate" "$small_hwm" "$(window_size present)"
-xdotool search --sync --pid "$anchor" --name present windowsize 1024 768
-sleep 1
-read -r full_cpu full_rate full_hwm <<<"$(measure "$anchor")"
-report "anchor at $rate Hz, desktop-sized" "$full_cpu" "$full_rate" "$full_hwm" "$(window_size present)"
+read -r anchor_cpu anchor_rate anchor_hwm <<<"$(measure "$anchor")"
+report "anchor at $rate Hz" "$anchor_cpu" "$anchor_rate" "$anchor_hwm" "$(window_size present)"
 kill "$anchor"
 
-awk -v g="$game_cpu" -v s="$small_cpu" -v f="$full_cpu" -v gm="$game_hwm" -v sm="$small_hwm" -v fm="$full_hwm" \
-    -v gr="$game_rate" -v sr="$small_rate" -v fr="$full_rate" 'BEGIN {
-    printf "CPU ratio, game / anchor:        %.2f (anchor as it starts), %.2f (desktop-sized); goal <= 1.20\n", g / s, g / f
+awk -v g="$game_cpu" -v a="$anchor_cpu" -v gm="$game_hwm" -v am="$anchor_hwm" -v gr="$game_rate" -v ar="$anchor_rate" 'BEGIN {
+    printf "CPU ratio, game / anchor:        %.2f   goal <= 1.20\n", g / a
     # A busy machine can keep either program below the rate asked for.
-    if (gr ~ /^[0-9.]+$/ && sr ~ /^[0-9.]+$/ && fr ~ /^[0-9.]+$/ && gr * sr * fr > 0)
-        printf "CPU per present, game / anchor:  %.2f (anchor as it starts), %.2f (desktop-sized)\n",
-            (g / gr) / (s / sr), (g / gr) / (f / fr)
-    printf "VmHWM, game - anchor:            %+.1f MiB (as it starts), %+.1f MiB (desktop-sized); goal <= +16 MiB\n",
-        (gm - sm) / 1024, (gm - fm) / 1024
+    if (gr ~ /^[0-9.]+$/ && ar ~ /^[0-9.]+$/ && gr * ar > 0)
+        printf "CPU per present, game / anchor:  %.2f\n", (g / gr) / (a / ar)
+    printf "VmHWM, game - anchor:            %+.1f MiB   goal <= +16 MiB\n", (gm - am) / 1024
 }'

@@ -37,6 +37,9 @@ const char* GRAPH_LastLoadFailure();
 // How many images have been decoded since the program started, by either load.
 int32_t GRAPH_DecodedImageCount();
 
+// How many reads of image files the loads have made since the program started.
+int32_t GRAPH_FileReadCount();
+
 // A sprite's frame image, for tools that redraw the same scene another way; null when
 // the sprite has no such frame.
 const Bitplane* GRAPH_SpriteFrame(const Sprite* sprite, int32_t frame);

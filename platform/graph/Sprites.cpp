@@ -5,6 +5,7 @@
 
 #include "platform/graph/Bitplane.h"
 #include "platform/graph/Pixels.h"
+#include "platform/graph/Runs.h"
 #include "platform/graph/GraphTesting.h"
 #include "platform/graph/State.h"
 
@@ -30,35 +31,64 @@ namespace {
 std::vector<Sprite*> drawOrder;
 size_t liveSprites = 0;
 
-void BuildRuns(SpriteFrame& f, uint32_t key, int32_t depth) {
+// Runs are gathered here and copied once into a frame, which then holds just what it
+// needs without growing piece by piece.
+std::vector<int32_t> scratchRuns;
+std::vector<uint8_t> scratchPacked;
+
+// The runs of one frame; `runEnd` (row, y, x, equal) finds where a run ends, and `bpp`
+// is the bytes per pixel packed, 0 when the frame is drawn converted.
+template <class RunEndOf>
+void FindRuns(SpriteFrame& f, size_t bpp, RunEndOf runEnd) {
     const Bitplane* bp = &f.image;
-    uint32_t lut[256];
-    PaletteToDisplay(bp, depth, lut);
-    const size_t bpp = bp->bitsPerPixel == depth ? size_t(BytesPerPixel(depth)) : 0;
-    f.runs.clear();
-    f.packed.clear();
+    scratchRuns.clear();
+    scratchPacked.clear();
     f.rowStart.assign(size_t(bp->height) + 1, 0);
     f.rowPacked.assign(size_t(bp->height) + 1, 0);
     uint32_t packedPixels = 0;
     for (int32_t y = 0; y < bp->height; ++y) {
-        f.rowStart[size_t(y)] = uint32_t(f.runs.size());
+        f.rowStart[size_t(y)] = uint32_t(scratchRuns.size());
         f.rowPacked[size_t(y)] = packedPixels;
         const uint8_t* row = bp->pixels + size_t(y) * size_t(bp->pitch);
         int32_t x = 0;
         while (x < bp->width) {
-            while (x < bp->width && PixelAsDisplay(bp, x, y, depth, lut) == key) ++x;
-            const int32_t start = x;
-            while (x < bp->width && PixelAsDisplay(bp, x, y, depth, lut) != key) ++x;
+            const int32_t start = runEnd(row, y, x, true);
+            x = runEnd(row, y, start, false);
             if (x > start) {
-                f.runs.push_back(start);
-                f.runs.push_back(x - start);
-                f.packed.insert(f.packed.end(), row + size_t(start) * bpp, row + size_t(x) * bpp);
+                scratchRuns.push_back(start);
+                scratchRuns.push_back(x - start);
+                scratchPacked.insert(scratchPacked.end(), row + size_t(start) * bpp, row + size_t(x) * bpp);
                 packedPixels += uint32_t(x - start);
             }
         }
     }
-    f.rowStart[size_t(bp->height)] = uint32_t(f.runs.size());
+    f.rowStart[size_t(bp->height)] = uint32_t(scratchRuns.size());
     f.rowPacked[size_t(bp->height)] = packedPixels;
+    f.runs.assign(scratchRuns.begin(), scratchRuns.end());
+    f.packed.assign(scratchPacked.begin(), scratchPacked.end());
+}
+
+// Frames of the display's own format, the ones the engine loads, compare pixels
+// directly; any other format goes through the conversion pixel by pixel.
+void BuildRuns(SpriteFrame& f, uint32_t key, int32_t depth) {
+    const Bitplane* bp = &f.image;
+    if (bp->bitsPerPixel == depth && depth == 16) {
+        FindRuns(f, 2, [key, bp](const uint8_t* row, int32_t, int32_t x, bool equal) {
+            return RunEnd<uint16_t>(row, x, bp->width, key, equal);
+        });
+    } else if (bp->bitsPerPixel == depth && depth == 32) {
+        FindRuns(f, 4, [key, bp](const uint8_t* row, int32_t, int32_t x, bool equal) {
+            return RunEnd<uint32_t>(row, x, bp->width, key, equal);
+        });
+    } else {
+        uint32_t lut[256];
+        PaletteToDisplay(bp, depth, lut);
+        const size_t bpp = bp->bitsPerPixel == depth ? size_t(BytesPerPixel(depth)) : 0;
+        FindRuns(f, bpp, [&](const uint8_t*, int32_t y, int32_t x, bool equal) {
+            while (x < bp->width && (PixelAsDisplay(bp, x, y, depth, lut) == key) == equal) ++x;
+            return x;
+        });
+    }
     f.runsBuilt = true;
     f.runsKey = key;
     f.runsDepth = depth;

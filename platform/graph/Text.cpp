@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "platform/graph/Bitplane.h"
 #include "platform/graph/Pixels.h"
+#include "platform/graph/Runs.h"
 #include "platform/graph/State.h"
 
 namespace {
@@ -107,32 +110,37 @@ int32_t Advance(const GraphFont* font, uint8_t code) {
     return font->pitchTable ? font->pitchTable[code] : font->cellWidth;
 }
 
-// Measures the runs of every glyph row: counts them when `bytes` is null, else fills.
-uint32_t MeasureRuns(const GlyphPainter& g, uint32_t* rowStart, uint8_t* bytes) {
+// The runs of every glyph row, measured once into these and then copied into the table.
+std::vector<uint32_t> measuredStarts;
+std::vector<uint8_t> measuredRuns;
+
+void MeasureRuns(const GlyphPainter& g) {
+    measuredStarts.assign(256 * size_t(g.cellH) + 1, 0);
+    measuredRuns.clear();
     uint32_t count = 0;
     for (int32_t code = 0; code < 256; ++code)
         for (int32_t row = 0; row < g.cellH; ++row) {
-            if (rowStart) rowStart[code * g.cellH + row] = count;
+            measuredStarts[size_t(code) * size_t(g.cellH) + size_t(row)] = count;
             const int32_t gx0 = (code % 16) * g.cellW, gy = (code / 16) * g.cellH + row;
             // 8-bit images, the usual fonts, are read straight from the row.
             const uint8_t* row8 = g.bp->bitsPerPixel == 8 ? g.bp->pixels + size_t(gy) * size_t(g.bp->pitch) + gx0 : nullptr;
-            auto key = [&](int32_t x) { return row8 ? row8[x] == g.font->keyColor : g.IsKey(gx0 + x, gy); };
+            auto runEnd = [&](int32_t x, bool key) {
+                if (row8) return RunEnd<uint8_t>(row8, x, g.cellW, g.font->keyColor, key);
+                while (x < g.cellW && g.IsKey(gx0 + x, gy) == key) ++x;
+                return x;
+            };
             int32_t x = 0;
             while (x < g.cellW) {
-                while (x < g.cellW && key(x)) ++x;
-                const int32_t start = x;
-                while (x < g.cellW && !key(x)) ++x;
+                const int32_t start = runEnd(x, true);
+                x = runEnd(start, false);
                 if (x > start) {
-                    if (bytes) {
-                        bytes[2 * count] = uint8_t(start);
-                        bytes[2 * count + 1] = uint8_t(x - start);
-                    }
+                    measuredRuns.push_back(uint8_t(start));
+                    measuredRuns.push_back(uint8_t(x - start));
                     ++count;
                 }
             }
         }
-    if (rowStart) rowStart[256 * g.cellH] = count;
-    return count;
+    measuredStarts[256 * size_t(g.cellH)] = count;
 }
 
 }  // namespace
@@ -145,14 +153,22 @@ void GRAPH_CreatePitchTable(GraphFont* font, int32_t extra) {
     if (!g.Usable()) return;
     // Runs are stored in bytes, which cells up to 255 pixels wide fit.
     const bool withRuns = g.cellW <= 255;
-    const uint32_t runCount = withRuns ? MeasureRuns(g, nullptr, nullptr) : 0;
+    try {
+        if (withRuns) MeasureRuns(g);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    const uint32_t runCount = withRuns ? uint32_t(measuredRuns.size() / 2) : 0;
     const size_t runBytes = sizeof(GlyphRuns) + (withRuns ? (256 * size_t(g.cellH) + 1) * 4 + 2 * size_t(runCount) : 0);
     int32_t* table = static_cast<int32_t*>(std::malloc(kPitchBytes + runBytes));
     if (!table) return;
     font->pitchTable = table;
     GlyphRuns* runs = RunsOf(font);
     *runs = GlyphRuns{withRuns ? g.bp->pixels : nullptr, font->keyColor, g.cellW, g.cellH, runCount};
-    if (withRuns) MeasureRuns(g, RowStarts(runs), RunBytes(runs));
+    if (withRuns) {
+        std::memcpy(RowStarts(runs), measuredStarts.data(), measuredStarts.size() * sizeof(uint32_t));
+        std::memcpy(RunBytes(runs), measuredRuns.data(), measuredRuns.size());
+    }
     for (int32_t code = 0; code < 256; ++code) {
         // Columns up to the rightmost non-key pixel: where the runs end, when there are runs.
         int32_t columns = 0;

@@ -1,10 +1,15 @@
 // Decoding files made by other programs, and refusing hostile ones.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "archive/Archive.h"
+#include "support/Bmp.h"
 #include "support/GraphFixture.h"
 #include "support/TempDir.h"
 
@@ -264,6 +269,66 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
     fs::create_directory("dir.gif");
     EXPECT_EQ(GRAPH_LoadBitplane("dir.gif", 0, 10, &bp, IMAGE_GIF), 0);
     EXPECT_EQ(GRAPH_LoadBitplane(nullptr, 0, 10, &bp, IMAGE_GIF), 0);
+}
+
+// Images of a package that has not changed for a while are served from one read ahead;
+// the package rewritten in place, replaced by another file of the same name, or found
+// in another folder of the same name, is read again, as a start must see the package
+// that is there now. Each named by a relative and by an absolute path.
+TEST(Decode, APackageIsReadAheadOnceAndReadAgainWhenChangedOrReplaced) {
+    TempDir dir;
+    std::map<uint32_t, std::string> bmp;
+    for (uint32_t rgb : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
+        WriteSolidBmp("solid.bmp", 3, 2, rgb);
+        bmp[rgb] = ReadFile("solid.bmp");
+    }
+    const int32_t size = int32_t(bmp[0xFF0000].size());
+    const std::string blueTwice = bmp[0x0000FF] + bmp[0x0000FF];
+    struct Change {
+        const char* what;
+        std::function<void(const std::string&)> apply;
+    };
+    const Change changes[] = {
+        {"rewritten in place",
+         [&](const std::string& path) {
+             std::fstream rewrite(path, std::ios::binary | std::ios::in | std::ios::out);
+             rewrite.seekp(size);
+             rewrite << bmp[0x0000FF];
+         }},
+        {"replaced by another file",
+         [&](const std::string& path) {
+             WriteFile("other.bin", blueTwice);
+             fs::rename("other.bin", path);
+         }},
+        {"its folder replaced",
+         [&](const std::string& path) {
+             const fs::path folder = fs::path(path).parent_path();
+             fs::rename(folder, folder.string() + ".old");
+             WriteFile(path, blueTwice);
+         }},
+    };
+    std::vector<std::pair<std::string, const Change*>> cases;
+    for (const Change& change : changes)
+        for (const fs::path& base : {fs::path("rel"), dir.path() / "abs"})
+            cases.push_back({(base / change.what / "pack.bin").string(), &change});
+    for (const auto& [path, change] : cases) WriteFile(path, bmp[0xFF0000] + bmp[0x00FF00]);
+    // Their last change must lie well in the past for the read ahead to be trusted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    for (const auto& [path, change] : cases) {
+        SCOPED_TRACE(path);
+        auto colourAt = [&](int32_t offset) {
+            Bitplane bp{};
+            const std::vector<uint32_t> rgb = Decode(path, offset, size, IMAGE_BMP, bp);
+            GRAPH_FreeBitplane(&bp);
+            return rgb.size() == 6 ? rgb[5] : 0xDEADu;
+        };
+        const int32_t reads = GRAPH_FileReadCount();
+        EXPECT_EQ(colourAt(0), 0xFF0000u);
+        EXPECT_EQ(colourAt(size), 0x00FF00u);
+        EXPECT_EQ(GRAPH_FileReadCount(), reads + 1);
+        change->apply(path);
+        EXPECT_EQ(colourAt(size), 0x0000FFu);
+    }
 }
 
 TEST(Decode, LoadingForTheDisplayGivesThePixelsOfLoadingThenConverting) {

@@ -1,6 +1,8 @@
 // What the renderer puts in the back buffer.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/GraphFixture.h"
 
 namespace {
@@ -51,6 +53,35 @@ TEST_P(AtDepth, ColorKeyedSpritesShowOnlyTheirOpaquePixels) {
     EXPECT_EQ(dev.Rgb(10, 10), kBlue);  // past the sprite
     GRAPH_FreeBitplane(&bg);
     GRAPH_FreeBitplane(&ring);
+}
+
+// Runs of every length over a row wider than the words the run finder compares, in
+// colours one step away from the key in each channel, and the key with its filler byte
+// set, which the display does not show.
+TEST_P(AtDepth, WideKeyedSpritesShowEveryOpaquePixelAndNoKeyPixel) {
+    const int32_t depth = GetParam(), w = 37, h = 6;
+    GraphDevice dev(48, 8, depth);
+    Bitplane bg = MakeXrgb(48, 8, [](int32_t, int32_t) { return kBlue; });
+    GRAPH_BltBitplane(&bg, 0, 0);
+    const uint32_t colours[] = {kMagenta, 0xFF000000 | kMagenta, kRed, 0xF700FF, 0xFF04FF, 0xFF00F7};
+    std::vector<uint32_t> pattern(size_t(w * h));
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < pattern.size();) {
+        seed = seed * 1103515245u + 12345u;
+        const uint32_t colour = colours[(seed >> 16) % 6];
+        for (uint32_t n = 1 + (seed >> 8) % 9; n > 0 && i < pattern.size(); --n) pattern[i++] = colour;
+    }
+    Bitplane img = MakeXrgb(w, h, [&](int32_t x, int32_t y) { return pattern[size_t(y * w + x)]; });
+    AddSprite(img, 3, 1, 0);
+    GRAPH_DrawSprites();
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t c = pattern[size_t(y * w + x)] & 0xFFFFFF;
+            const uint32_t shown = c == kMagenta ? kBlue : GRAPH_ColorToRgb(GRAPH_MakeColor(c >> 16, (c >> 8) & 255, c & 255), depth);
+            ASSERT_EQ(dev.Rgb(3 + x, 1 + y), shown) << "at " << x << "," << y;
+        }
+    GRAPH_FreeBitplane(&bg);
+    GRAPH_FreeBitplane(&img);
 }
 
 TEST_P(AtDepth, ChangingTheKeyAfterADrawTakesEffect) {

@@ -1,0 +1,89 @@
+#include "platform/graph/PathWatch.h"
+
+#if defined(__linux__)
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Watch {
+    int fd = -1;
+    std::string path;
+};
+Watch watch;
+
+// What may change the file's bytes or status, or what a folder's names lead to.
+constexpr uint32_t kFileEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
+constexpr uint32_t kFolderEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
+
+// Changes made by other machines to a file shared over the network, or by a user-space
+// file system, raise no events here: such paths are looked up every time.
+bool ChangesShowHere(const char* path) {
+    struct statfs fs;
+    if (statfs(path, &fs) != 0) return false;
+    switch (static_cast<uint32_t>(fs.f_type)) {
+        case 0x6969u:      // NFS
+        case 0x517Bu:      // SMB
+        case 0xFF534D42u:  // CIFS
+        case 0xFE534D42u:  // SMB2
+        case 0x65735546u:  // FUSE
+        case 0x00C36400u:  // Ceph
+        case 0x01021997u:  // 9P
+        case 0x6B414653u:  // AFS
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+void EndPathWatch() {
+    if (watch.fd >= 0) close(watch.fd);
+    watch = Watch{};
+}
+
+bool WatchPath(const char* path) {
+    EndPathWatch();
+    // A link on the way could be changed where no folder watched here sees it.
+    char resolved[PATH_MAX];
+    if (!path || path[0] != '/' || !realpath(path, resolved) || std::string(resolved) != path || !ChangesShowHere(path))
+        return false;
+    watch.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch.fd < 0) return false;
+    bool ok = inotify_add_watch(watch.fd, path, kFileEvents) >= 0;
+    for (std::string folder = path; ok && folder != "/";) {
+        const size_t slash = folder.rfind('/');
+        folder.resize(slash == 0 ? 1 : slash);
+        ok = inotify_add_watch(watch.fd, folder.c_str(), kFolderEvents) >= 0;
+    }
+    if (!ok) {
+        EndPathWatch();
+        return false;
+    }
+    watch.path = path;
+    return true;
+}
+
+bool PathUnchanged(const char* path) {
+    if (watch.fd < 0 || watch.path != path) return false;
+    alignas(inotify_event) char events[4096];
+    if (read(watch.fd, events, sizeof events) < 0 && errno == EAGAIN) return true;
+    EndPathWatch();
+    return false;
+}
+
+#else
+
+bool WatchPath(const char*) { return false; }
+void EndPathWatch() {}
+bool PathUnchanged(const char*) { return false; }
+
+#endif
