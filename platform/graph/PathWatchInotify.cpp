@@ -1,6 +1,5 @@
 #include "platform/graph/PathWatch.h"
 
-#if defined(__linux__)
 #include <sys/inotify.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -79,11 +78,3 @@ bool PathUnchanged(const char* path) {
     EndPathWatch();
     return false;
 }
-
-#else
-
-bool WatchPath(const char*) { return false; }
-void EndPathWatch() {}
-bool PathUnchanged(const char*) { return false; }
-
-#endif
