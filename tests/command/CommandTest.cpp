@@ -61,7 +61,7 @@ TEST_F(CommandTest, CollidingIdsGoToTheFirstKindInTheSearchOrder) {
     CreateIcon(e, &icon);
     FontSetup font{.id = kShared, .image = "none.dib", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
     CreateTextFont(e, &font);
-    CommandLineSetup line{.id = kShared, .shown = 1, .code = CODE_SENTENCE, .y = 368, .font = kShared};
+    CommandLineSetup line{.id = kShared, .shown = 1, .code = CODE_SENTENCE, .y = INTERFACE_Y, .font = kShared};
     SetupCommandLine(e, &line);
     SceneSetup scene{.id = kShared, .reserved = 0, .name = "s", .backgroundFile = "", .x = 0, .y = 0, .width = 640,
         .height = 480, .viewX = 0, .viewY = 0, .handler = nullptr};

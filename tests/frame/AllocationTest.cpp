@@ -76,7 +76,8 @@ TEST_F(EngineFixture, CreationsWithoutMemoryLogTheirLineAndCreateNothing) {
     const InventorySetup inventory{.id = ID_INVENTORY, .shown = 1, .code = CODE_INVENTORY, .x = 322, .y = 386,
         .height = 94, .width = 318, .background = "", .rows = 2, .columns = 5, .gridX = 0, .gridY = 0, .cellWidth = 64,
         .cellHeight = 48};
-    const CommandLineSetup line{.id = ID_COMMAND_LINE, .shown = 1, .code = CODE_SENTENCE, .y = 368, .font = ID_FONT};
+    const CommandLineSetup line{.id = ID_COMMAND_LINE, .shown = 1, .code = CODE_SENTENCE, .y = INTERFACE_Y,
+        .font = ID_FONT};
     const SceneSetup scene{.id = 3000, .reserved = 0, .name = "Office", .backgroundFile = "", .x = 0, .y = 0,
         .width = 640, .height = 368, .viewX = 0, .viewY = 0, .handler = nullptr};
     const SceneObjectSetup object{.id = ID_DOOR, .shown = 1, .name = "door", .frameFiles = "", .x = 0, .y = 0,

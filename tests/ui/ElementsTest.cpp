@@ -401,7 +401,7 @@ TEST_F(ElementsTest, TheSentenceIsDrawnCentredInTheFontsColours) {
     FontSetup font{.id = ID_FONT, .image = "font1.bmp", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
     CreateTextFont(e, &font);
     AddMenu();
-    CommandLineSetup line{.id = ID_COMMAND_LINE, .shown = 1, .code = CODE_SENTENCE, .y = 368, .font = ID_FONT};
+    CommandLineSetup line{.id = ID_COMMAND_LINE, .shown = 1, .code = CODE_SENTENCE, .y = INTERFACE_Y, .font = ID_FONT};
     SetupCommandLine(e, &line);
     Command(16, CMD_SET_SENTENCE, SENTENCE_VERB, 1);
     ASSERT_STREQ(e->commandLine->text, "walk to");

@@ -43,12 +43,15 @@ protected:
             .holdDelay = 0, .keyRed = 0, .keyGreen = 0, .keyBlue = 0, .twoObjects = 0};
         AddSceneObject(e, 3000, &door);
         ActivateScene(FindScene(e, 3000));
-        CommandLineSetup line{.id = ID_COMMAND_LINE, .shown = 1, .code = CODE_SENTENCE, .y = 368, .font = ID_FONT};
+        CommandLineSetup line{.id = ID_COMMAND_LINE, .shown = 1, .code = CODE_SENTENCE, .y = INTERFACE_Y,
+            .font = ID_FONT};
         SetupCommandLine(e, &line);
         notes.clear();
     }
-    int32_t Set(int32_t part, int32_t value) { return EngineCommand(e, 16, CMD_SET_SENTENCE, part, value); }
-    int32_t Get(int32_t part) { return EngineCommand(e, 16, CMD_GET_SENTENCE, part, 0); }
+    int32_t Set(int32_t part, int32_t value) {
+        return EngineCommand(e, ID_COMMAND_LINE, CMD_SET_SENTENCE, part, value);
+    }
+    int32_t Get(int32_t part) { return EngineCommand(e, ID_COMMAND_LINE, CMD_GET_SENTENCE, part, 0); }
     std::string Text() const { return e->commandLine->text; }
     std::vector<Note> Completions() const { return NotesWith(CODE_SENTENCE); }
 };
@@ -189,8 +192,8 @@ TEST_F(SentenceTest, AHandlerThatClearsTheCompleteSentenceLeavesItConsistent) {
     int32_t depth = 0;
     onGame = [&](int32_t, int32_t code, int32_t, int32_t) {
         if (code == 4131 && depth++ == 0) {
-            EngineCommand(e, 16, CMD_SET_SENTENCE, SENTENCE_CLEAR, 0);
-            EngineCommand(e, 16, CMD_SET_SENTENCE, SENTENCE_VERB, 1);
+            EngineCommand(e, ID_COMMAND_LINE, CMD_SET_SENTENCE, SENTENCE_CLEAR, 0);
+            EngineCommand(e, ID_COMMAND_LINE, CMD_SET_SENTENCE, SENTENCE_VERB, 1);
         }
         return 1;
     };
@@ -202,7 +205,7 @@ TEST_F(SentenceTest, AHandlerThatClearsTheCompleteSentenceLeavesItConsistent) {
     EXPECT_EQ(Completions().back(), (Note{0, 5, 4131, 4002, 0}));
     // A handler that deletes the line itself.
     onGame = [&](int32_t, int32_t code, int32_t, int32_t) {
-        if (code == 4131) EngineCommand(e, 16, CMD_DELETE, 0, 0);
+        if (code == CODE_SENTENCE) EngineCommand(e, ID_COMMAND_LINE, CMD_DELETE, 0, 0);
         return 1;
     };
     Set(SENTENCE_VERB, 5);
