@@ -20,4 +20,9 @@ inline std::string CfgBytes(std::initializer_list<int64_t> words) {
 inline void WriteCfg(const std::string& bytes) { std::ofstream("bix2.cfg", std::ios::binary) << bytes; }
 
 inline const std::vector<DisplayMode> kModes = {
-    {600, 800, 16, 0}, {480, 640, 32, 0}, {480, 640, 16, 0}, {480, 640, 16, 60}, {768, 1024, 32, 0}};
+    {.height = 600, .width = 800, .depth = 16, .refresh = 0},
+    {.height = 480, .width = 640, .depth = 32, .refresh = 0},
+    {.height = 480, .width = 640, .depth = 16, .refresh = 0},
+    {.height = 480, .width = 640, .depth = 16, .refresh = 60},
+    {.height = 768, .width = 1024, .depth = 32, .refresh = 0},
+};
