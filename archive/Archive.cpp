@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/PackageFile.h"
+#include "engine/Text.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ const char* KeepMissingName(const char* name) {
     missingNames.emplace_front(name);
     ++missingCount;
     return missingNames.front().c_str();
-}
-
-void CopyText(char* dst, const char* src, size_t maxChars) {
-    size_t n = 0;
-    while (n < maxChars && src[n]) {
-        dst[n] = src[n];
-        ++n;
-    }
-    dst[n] = 0;
 }
 
 void MarkMissing(ResourceLocation* location, const char* name) {

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "archive/FileAccess.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ bool ReadAt(const Source& src, int64_t offset, void* out, int64_t n) {
     return ReadFileAt(src.file, offset, out, n);
 }
 
-int32_t LE32(const uint8_t* p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
 void PutLE32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(char(uint8_t(v >> (8 * i))));
 }
@@ -48,7 +45,7 @@ std::string Entry(int64_t i) { return "entry " + std::to_string(i) + ": "; }
 // name and data are sound.
 void ReadEntry(const Source& src, int64_t i, const uint8_t* d, std::vector<PackageRecord>& out, PackageStatus& status,
                std::string* problem) {
-    const int64_t recordOffset = LE32(d), size = LE32(d + 4), nameLength = LE32(d + 8);
+    const int64_t recordOffset = SignedLE32(d), size = SignedLE32(d + 4), nameLength = SignedLE32(d + 8);
     if (size < 0) {
         Note(problem, status, [&] { return Entry(i) + "negative size"; });
         return;
@@ -79,7 +76,7 @@ void ReadEntry(const Source& src, int64_t i, const uint8_t* d, std::vector<Packa
 constexpr int64_t kEntriesPerGroup = 64;
 
 bool NameLengthIsSound(const uint8_t* entry) {
-    return uint32_t(LE32(entry + 8)) - 1u < uint32_t(PACKAGE_MAX_NAME_LENGTH);
+    return LE32(entry + 8) - 1u < uint32_t(PACKAGE_MAX_NAME_LENGTH);
 }
 
 uint64_t LE64Word(const uint8_t* p) {
@@ -116,7 +113,7 @@ PackageStatus Parse(const Source& src, std::vector<PackageRecord>& out, std::str
         return PACKAGE_NOT_A_PACKAGE;
     }
     PackageStatus status = PACKAGE_OK;
-    const int64_t count = LE32(header + 4);
+    const int64_t count = SignedLE32(header + 4);
     const int64_t fits = (src.size - PACKAGE_HEADER_SIZE) / PACKAGE_DIRECTORY_ENTRY_SIZE;
     int64_t entries = count < 0 ? 0 : count;
     if (entries > fits) {
@@ -151,7 +148,7 @@ PackageStatus Parse(const Source& src, std::vector<PackageRecord>& out, std::str
                         ReadEntry(src, first + j + k, entry, out, status, problem);
                     } else {
                         Note(problem, status, [&] {
-                            return Entry(first + j + k) + "bad name length " + std::to_string(LE32(entry + 8));
+                            return Entry(first + j + k) + "bad name length " + std::to_string(SignedLE32(entry + 8));
                         });
                     }
                 }

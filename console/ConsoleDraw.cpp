@@ -10,20 +10,22 @@ int32_t HalfFloor(int32_t v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
 void DrawConsole(Engine* e) {
     const GraphFont* font = ConsoleFont();
-    const int32_t ox = HalfFloor(e->displayMode.width - 320), oy = HalfFloor(e->displayMode.height - 200);
+    const int32_t ox = HalfFloor(e->displayMode.width - CONSOLE_WIDTH),
+                  oy = HalfFloor(e->displayMode.height - CONSOLE_HEIGHT);
     GRAPH_GetBackBuffer();
     if (e->scrollbackPage == 0) {
         for (int32_t r = 0; r < CONSOLE_ROWS; ++r)
             for (int32_t c = 0; c < CONSOLE_COLUMNS; ++c)
-                GRAPH_CharOut(font, ox + 8 * c, oy + 8 * r, uint8_t(e->consoleScreen[r][c]));
+                GRAPH_CharOut(font, ox + CONSOLE_CELL * c, oy + CONSOLE_CELL * r, uint8_t(e->consoleScreen[r][c]));
         if (e->cursorOn)
-            GRAPH_CharOut(font, ox + 8 * e->cursorColumn, oy + 8 * e->cursorRow,
+            GRAPH_CharOut(font, ox + CONSOLE_CELL * e->cursorColumn, oy + CONSOLE_CELL * e->cursorRow,
                           uint8_t(e->consoleScreen[e->cursorRow][e->cursorColumn]) + 128);
     } else {
-        const int32_t first = (3 - e->scrollbackPage) * CONSOLE_ROWS;
+        const int32_t first = (CONSOLE_SCROLLBACK_PAGES - e->scrollbackPage) * CONSOLE_ROWS;
         for (int32_t r = 0; r < CONSOLE_ROWS; ++r)
             for (int32_t c = 0; c < CONSOLE_COLUMNS; ++c)
-                GRAPH_CharOut(font, ox + 8 * c, oy + 8 * r, uint8_t(e->consoleScrollback[first + r][c]));
+                GRAPH_CharOut(font, ox + CONSOLE_CELL * c, oy + CONSOLE_CELL * r,
+                              uint8_t(e->consoleScrollback[first + r][c]));
     }
     GRAPH_ReleaseBackBuffer();
 }

@@ -54,7 +54,7 @@ void ConsoleKey(Engine* e, uint32_t key, bool fromOutput) {
     char* row = e->consoleScreen[e->cursorRow];
     switch (key) {
         case VK_PRIOR:
-            if (e->scrollbackPage < 3) ++e->scrollbackPage;
+            if (e->scrollbackPage < CONSOLE_SCROLLBACK_PAGES) ++e->scrollbackPage;
             return;
         case VK_NEXT:
             if (e->scrollbackPage > 0) --e->scrollbackPage;

@@ -24,9 +24,13 @@ enum : int32_t {
     ID_SFO = 3002,
     ID_LIMA = 3003,
     ID_BEDROOM = 3004,
+    ID_TELEVISION = 4000,
     ID_OPEN_DOOR_PICTURE = 4001,
     ID_DOOR = 4002,
-    ID_DRIFTING_CLOUD = 4004,
+    ID_CLOUD_1 = 4003,
+    ID_DRIFTING_CLOUD = 4004,  // the second cloud
+    ID_CLOUD_3 = 4005,
+    ID_AIRPORT_TOP = 4006,
     ID_CONTINUE = 4007,
 
     CODE_FIRST_VERB = 4112,

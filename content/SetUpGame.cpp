@@ -20,9 +20,10 @@ CommandMenuSetup MenuSetup(std::string (&images)[VERB_COUNT][3]) {
     for (int32_t i = 0; i < VERB_COUNT; ++i) {
         const char* prefixes[3] = {"m_", "d_", "h_"};
         for (int k = 0; k < 3; ++k) images[i][k] = std::string(prefixes[k]) + kVerbRows[i].image + ".pcx";
-        menu.verbs[i] = VerbSetup{ID_VERB_GIVE + i,       1,  CODE_FIRST_VERB + i,     6 + 92 * (i % 3),
-                                  6 + 28 * (i / 3),       28, 92,                      kVerbRows[i].format,
-                                  images[i][0].c_str(),   images[i][1].c_str(),    images[i][2].c_str(), 1};
+        menu.verbs[i] = VerbSetup{.id = ID_VERB_GIVE + i, .enabled = 1, .code = CODE_FIRST_VERB + i,
+            .offsetX = 6 + 92 * (i % 3), .offsetY = 6 + 28 * (i / 3), .height = 28, .width = 92,
+            .format = kVerbRows[i].format, .normalImage = images[i][0].c_str(), .disabledImage = images[i][1].c_str(),
+            .highlightedImage = images[i][2].c_str(), .shown = 1};
     }
     return menu;
 }
@@ -46,8 +47,9 @@ void SetUpGame(Engine* e) {
 
     for (int32_t i = 0; i < ITEM_COUNT; ++i) {
         const ItemRow& item = kItems[i];
-        const IconSetup icon{ID_FIRST_ITEM + i, item.name, item.frameFiles, item.delay, 0, item.delay,
-                             255,               0,         255,             item.twoObjects};
+        const IconSetup icon{.id = ID_FIRST_ITEM + i, .name = item.name, .frameFiles = item.frameFiles,
+            .frameDelay = item.delay, .holdFrame = 0, .holdDelay = item.delay, .keyRed = 255, .keyGreen = 0,
+            .keyBlue = 255, .twoObjects = item.twoObjects};
         CreateIcon(e, &icon);
         EngineCommand(e, ID_INVENTORY, CMD_ADD_ICON, ID_FIRST_ITEM + i, 0);
     }
@@ -59,13 +61,16 @@ void SetUpGame(Engine* e) {
     EngineCommand(e, ID_COMMAND_LINE, CMD_SET_SENTENCE, SENTENCE_VERB, ID_MENU);
 
     for (const SceneRow& row : kScenes) {
-        const SceneSetup scene{row.id, 0, row.name, row.background, 0, 0, row.width, row.height, 0, 0, HandleSceneEvent};
+        const SceneSetup scene{.id = row.id, .reserved = 0, .name = row.name, .backgroundFile = row.background, .x = 0,
+            .y = 0, .width = row.width, .height = row.height, .viewX = 0, .viewY = 0, .handler = HandleSceneEvent};
         CreateScene(e, &scene);
         for (const ObjectRow& o : kObjects) {
             if (o.scene != row.id) continue;
             const int32_t key = o.key ? 255 : 0;
-            const SceneObjectSetup object{o.id,      o.shown, o.name, o.frameFiles, o.x, o.y, o.width,   o.height, o.depth,
-                                          o.passive, o.hasImage, 0,   0,            0,   key, 0,         key,      0};
+            const SceneObjectSetup object{.id = o.id, .shown = o.shown, .name = o.name, .frameFiles = o.frameFiles,
+                .x = o.x, .y = o.y, .width = o.width, .height = o.height, .depth = o.depth, .passive = o.passive,
+                .hasImage = o.hasImage, .frameDelay = 0, .holdFrame = 0, .holdDelay = 0, .keyRed = key, .keyGreen = 0,
+                .keyBlue = key, .twoObjects = 0};
             AddSceneObject(e, row.id, &object);
         }
     }

@@ -3,64 +3,96 @@
 #include "content/Game.h"
 
 const VerbRow kVerbRows[VERB_COUNT] = {
-    {"**give~~to", "give"}, {"pick up~~", "pick_up"}, {"*use~~with", "use"},
-    {"open~~", "open"},     {"talk~to~", "talk_to"},  {"push~~", "push"},
-    {"close~~", "close"},   {"look~at~", "look_at"},  {"pull~~", "pull"},
+    {.format = "**give~~to", .image = "give"}, {.format = "pick up~~", .image = "pick_up"},
+    {.format = "*use~~with", .image = "use"},  {.format = "open~~", .image = "open"},
+    {.format = "talk~to~", .image = "talk_to"}, {.format = "push~~", .image = "push"},
+    {.format = "close~~", .image = "close"},    {.format = "look~at~", .image = "look_at"},
+    {.format = "pull~~", .image = "pull"},
 };
 
 const PointerSetup kPointer = {
-    ID_POINTER, 1, "cursor.pcx|cursor1.pcx|cursor2.pcx|cursor3.pcx|cursor4.pcx|cursor3.pcx|cursor2.pcx",
-    320, 240, 32, 32, 1, 1, 16, 16, 1, 255, 0, 255,
+    .id = ID_POINTER,
+    .shown = 1,
+    .frameFiles = "cursor.pcx|cursor1.pcx|cursor2.pcx|cursor3.pcx|cursor4.pcx|cursor3.pcx|cursor2.pcx",
+    .x = 320, .y = 240,
+    .width = 32, .height = 32,
+    .firstFrame = 1, .lastFrame = 1,
+    .hotX = 16, .hotY = 16,
+    .frameDelay = 1,
+    .keyRed = 255, .keyGreen = 0, .keyBlue = 255,
 };
 
 const ButtonSetup kButtons[2] = {
-    {ID_ARROW_UP, 0, CODE_ARROW_UP, 288, 386, 48, 32, "Arrow up", "m_uparrow.pcx", "d_uparrow.pcx", "h_uparrow.pcx", 1},
-    {ID_ARROW_DOWN, 0, CODE_ARROW_DOWN, 288, 434, 46, 32, "Arrow down", "m_dnarrow.pcx", "d_dnarrow.pcx",
-     "h_dnarrow.pcx", 1},
+    {.id = ID_ARROW_UP, .enabled = 0, .code = CODE_ARROW_UP, .x = 288, .y = 386, .height = 48, .width = 32,
+     .name = "Arrow up", .normalImage = "m_uparrow.pcx", .disabledImage = "d_uparrow.pcx",
+     .highlightedImage = "h_uparrow.pcx", .shown = 1},
+    {.id = ID_ARROW_DOWN, .enabled = 0, .code = CODE_ARROW_DOWN, .x = 288, .y = 434, .height = 46, .width = 32,
+     .name = "Arrow down", .normalImage = "m_dnarrow.pcx", .disabledImage = "d_dnarrow.pcx",
+     .highlightedImage = "h_dnarrow.pcx", .shown = 1},
 };
 
-const InventorySetup kInventory = {ID_INVENTORY, 1, CODE_INVENTORY, 322, 386, 94, 318, "inventory.pcx", 2, 5, 0, 0, 64, 48};
+const InventorySetup kInventory = {
+    .id = ID_INVENTORY,
+    .shown = 1,
+    .code = CODE_INVENTORY,
+    .x = 322, .y = 386,
+    .height = 94, .width = 318,
+    .background = "inventory.pcx",
+    .rows = 2, .columns = 5,
+    .gridX = 0, .gridY = 0,
+    .cellWidth = 64, .cellHeight = 48,
+};
 
 const ItemRow kItems[ITEM_COUNT] = {
-    {"book", "icons\\book.pcx", 0, 1},
-    {"blue crystal", "icons\\blue_crystal.pcx", 1, 1},
-    {"cashcard", "icons\\cashcard.pcx", 1, 1},
-    {"butter knife", "icons\\butter_knife.pcx", 1, 1},
-    {"helmet", "icons\\helmet.pcx", 0, 1},
-    {"remote control", "icons\\remote_control.pcx", 0, 1},
-    {"diskette", "icons\\diskette.pcx", 1, 1},
-    {"nose glasses", "icons\\nose_glasses.pcx", 0, 1},
-    {"peachment", "icons\\peachment.pcx", 0, 1},
-    {"prospects", "icons\\prospects.pcx", 1, 1},
-    {"small key", "icons\\small_key.pcx", 1, 1},
-    {"sushi in fishbowl",
-     "icons\\sushi_1.pcx|icons\\sushi_2.pcx|icons\\sushi_3.pcx|icons\\sushi_4.pcx|icons\\sushi_5.pcx|"
-     "icons\\sushi_6.pcx|icons\\sushi_7.pcx",
-     1, 3},
-    {"yellow crayon", "icons\\yellow_crayon.pcx", 1, 1},
-    {"golf club", "icons\\golf_club.pcx", 1, 1},
+    {.name = "book", .frameFiles = "icons\\book.pcx", .twoObjects = 0, .delay = 1},
+    {.name = "blue crystal", .frameFiles = "icons\\blue_crystal.pcx", .twoObjects = 1, .delay = 1},
+    {.name = "cashcard", .frameFiles = "icons\\cashcard.pcx", .twoObjects = 1, .delay = 1},
+    {.name = "butter knife", .frameFiles = "icons\\butter_knife.pcx", .twoObjects = 1, .delay = 1},
+    {.name = "helmet", .frameFiles = "icons\\helmet.pcx", .twoObjects = 0, .delay = 1},
+    {.name = "remote control", .frameFiles = "icons\\remote_control.pcx", .twoObjects = 0, .delay = 1},
+    {.name = "diskette", .frameFiles = "icons\\diskette.pcx", .twoObjects = 1, .delay = 1},
+    {.name = "nose glasses", .frameFiles = "icons\\nose_glasses.pcx", .twoObjects = 0, .delay = 1},
+    {.name = "peachment", .frameFiles = "icons\\peachment.pcx", .twoObjects = 0, .delay = 1},
+    {.name = "prospects", .frameFiles = "icons\\prospects.pcx", .twoObjects = 1, .delay = 1},
+    {.name = "small key", .frameFiles = "icons\\small_key.pcx", .twoObjects = 1, .delay = 1},
+    {.name = "sushi in fishbowl",
+     .frameFiles = "icons\\sushi_1.pcx|icons\\sushi_2.pcx|icons\\sushi_3.pcx|icons\\sushi_4.pcx|icons\\sushi_5.pcx|"
+                   "icons\\sushi_6.pcx|icons\\sushi_7.pcx",
+     .twoObjects = 1,
+     .delay = 3},
+    {.name = "yellow crayon", .frameFiles = "icons\\yellow_crayon.pcx", .twoObjects = 1, .delay = 1},
+    {.name = "golf club", .frameFiles = "icons\\golf_club.pcx", .twoObjects = 1, .delay = 1},
 };
 
-const FontSetup kFont = {ID_FONT, "font1.dib", 15, 0, 0, 0};
+const FontSetup kFont = {
+    .id = ID_FONT, .image = "font1.dib", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
 
-const CommandLineSetup kCommandLine = {ID_COMMAND_LINE, 1, CODE_SENTENCE, INTERFACE_Y, ID_FONT};
+const CommandLineSetup kCommandLine = {
+    .id = ID_COMMAND_LINE, .shown = 1, .code = CODE_SENTENCE, .y = INTERFACE_Y, .font = ID_FONT};
 
 const SceneRow kScenes[SCENE_COUNT] = {
-    {ID_OPENING, "Bix2 Opening Screen", "opening.jpg", 640, 480},
-    {ID_OFFICE, "Bix's Office", "scenes\\office\\bkg.jpg", 640, 368},
-    {ID_SFO, "SFO Airport", "scenes\\air_sfo\\bkg.jpg", 640, 368},
-    {ID_LIMA, "LIMA Airport", "scenes\\air_lima\\bkg.jpg", 640, 368},
-    {ID_BEDROOM, "Bedroom", "scenes\\bedroom\\bkg.jpg", 640, 368},
+    {.id = ID_OPENING, .name = "Bix2 Opening Screen", .background = "opening.jpg", .width = 640, .height = 480},
+    {.id = ID_OFFICE, .name = "Bix's Office", .background = "scenes\\office\\bkg.jpg", .width = 640, .height = 368},
+    {.id = ID_SFO, .name = "SFO Airport", .background = "scenes\\air_sfo\\bkg.jpg", .width = 640, .height = 368},
+    {.id = ID_LIMA, .name = "LIMA Airport", .background = "scenes\\air_lima\\bkg.jpg", .width = 640, .height = 368},
+    {.id = ID_BEDROOM, .name = "Bedroom", .background = "scenes\\bedroom\\bkg.jpg", .width = 640, .height = 368},
 };
 
 const ObjectRow kObjects[OBJECT_COUNT] = {
-    // scene        id    shown name        frame files                   x    y    w    h    depth  passive image key
-    {ID_OPENING, 4007, 1, "continue", "", 0, 0, 640, 480, 0, 0, 0, 0},
-    {ID_OFFICE, 4000, 1, "", "scenes\\office\\tv.gif", 0, 248, 0, 0, 0, 1, 1, 1},
-    {ID_OFFICE, 4001, 0, "", "scenes\\office\\door.jpg", 0, 41, 0, 0, 10000, 1, 1, 1},
-    {ID_OFFICE, 4002, 1, "door", "", 35, 60, 100, 140, 10000, 0, 0, 1},
-    {ID_SFO, 4003, 1, "", "scenes\\air_sfo\\cloud1.jpg", 320, 0, 0, 0, 10000, 1, 1, 1},
-    {ID_SFO, 4004, 1, "", "scenes\\air_sfo\\cloud2.jpg", 10, 85, 0, 0, 10000, 1, 1, 1},
-    {ID_SFO, 4005, 1, "", "scenes\\air_sfo\\cloud3.jpg", 240, 50, 0, 0, 10000, 1, 1, 1},
-    {ID_SFO, 4006, 1, "", "scenes\\air_sfo\\top.gif", 0, 0, 0, 0, 10000, 1, 1, 1},
+    {.scene = ID_OPENING, .id = ID_CONTINUE, .shown = 1, .name = "continue", .frameFiles = "",
+     .x = 0, .y = 0, .width = 640, .height = 480, .depth = 0, .passive = 0, .hasImage = 0, .key = 0},
+    {.scene = ID_OFFICE, .id = ID_TELEVISION, .shown = 1, .name = "", .frameFiles = "scenes\\office\\tv.gif",
+     .x = 0, .y = 248, .width = 0, .height = 0, .depth = 0, .passive = 1, .hasImage = 1, .key = 1},
+    {.scene = ID_OFFICE, .id = ID_OPEN_DOOR_PICTURE, .shown = 0, .name = "", .frameFiles = "scenes\\office\\door.jpg",
+     .x = 0, .y = 41, .width = 0, .height = 0, .depth = 10000, .passive = 1, .hasImage = 1, .key = 1},
+    {.scene = ID_OFFICE, .id = ID_DOOR, .shown = 1, .name = "door", .frameFiles = "",
+     .x = 35, .y = 60, .width = 100, .height = 140, .depth = 10000, .passive = 0, .hasImage = 0, .key = 1},
+    {.scene = ID_SFO, .id = ID_CLOUD_1, .shown = 1, .name = "", .frameFiles = "scenes\\air_sfo\\cloud1.jpg",
+     .x = 320, .y = 0, .width = 0, .height = 0, .depth = 10000, .passive = 1, .hasImage = 1, .key = 1},
+    {.scene = ID_SFO, .id = ID_DRIFTING_CLOUD, .shown = 1, .name = "", .frameFiles = "scenes\\air_sfo\\cloud2.jpg",
+     .x = 10, .y = 85, .width = 0, .height = 0, .depth = 10000, .passive = 1, .hasImage = 1, .key = 1},
+    {.scene = ID_SFO, .id = ID_CLOUD_3, .shown = 1, .name = "", .frameFiles = "scenes\\air_sfo\\cloud3.jpg",
+     .x = 240, .y = 50, .width = 0, .height = 0, .depth = 10000, .passive = 1, .hasImage = 1, .key = 1},
+    {.scene = ID_SFO, .id = ID_AIRPORT_TOP, .shown = 1, .name = "", .frameFiles = "scenes\\air_sfo\\top.gif",
+     .x = 0, .y = 0, .width = 0, .height = 0, .depth = 10000, .passive = 1, .hasImage = 1, .key = 1},
 };

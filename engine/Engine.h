@@ -28,6 +28,10 @@ constexpr int32_t TITLE_LENGTH = 128;
 constexpr int32_t CONSOLE_COLUMNS = 40;
 constexpr int32_t CONSOLE_ROWS = 25;
 constexpr int32_t CONSOLE_SCROLLBACK_ROWS = 75;
+constexpr int32_t CONSOLE_SCROLLBACK_PAGES = CONSOLE_SCROLLBACK_ROWS / CONSOLE_ROWS;
+constexpr int32_t CONSOLE_CELL = 8;  // the console font's glyphs are square
+constexpr int32_t CONSOLE_WIDTH = CONSOLE_COLUMNS * CONSOLE_CELL;  // 320 pixels
+constexpr int32_t CONSOLE_HEIGHT = CONSOLE_ROWS * CONSOLE_CELL;    // 200 pixels
 constexpr int32_t SCALE_ONE = 307200;  // the scale factor of a 1:1 mapping
 
 // Per-second counters for the console's fps and updates commands.

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     WindowOptions options = LoadOptions(engine->log, optionsPath);
     ParseArguments(argc, argv, &options, &message);
     UseOptions(options, optionsPath);
-    const int32_t result = Run(engine, nullptr, 0, 101, 27);
+    const int32_t result = Run(engine, nullptr, 0, 101, VK_ESCAPE);
     DestroyEngine(engine);
     return result;
 }

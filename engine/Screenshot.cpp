@@ -7,7 +7,6 @@
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "frame/Notice.h"
-#include "platform/graph/GraphTesting.h"
 #include "settings/Paths.h"
 
 namespace {

@@ -17,21 +17,15 @@ namespace {
 // While no frame can be drawn, the loop sleeps until a message comes or this passes.
 constexpr uint32_t kIdleWait = 100;
 
-// The platform's first message loop: peek, get, translate, dispatch; compose a frame
+// The platform's first message loop: take a message whenever one waits; compose a frame
 // whenever nothing waits. Where presents do not wait for the display, frames are paced
 // to its refresh and the loop waits for messages in between instead of spinning.
 void MessageLoop(Engine* e) {
-    const uint32_t start = WIN_GetTime();
-    e->frameTime = e->lastTickTime = e->frameStatistics.lastStepTime = start;
     Pacing pacing = PacingFor(WIN_DisplayTiming());
-    bool quit = false;
+    int32_t quit = 0;
     while (!quit) {
-        WinMessage m;
-        if (WIN_PeekMessage(&m)) {
-            if (!WIN_GetMessage(&m)) quit = true;
-            WIN_TranslateMessage(&m);
-            WIN_DispatchMessage(&m);
-        } else if (e->devicesUp && !e->messageBoxShown) {
+        if (DispatchOneMessage(&quit)) continue;
+        if (e->devicesUp && !e->messageBoxShown) {
             const uint32_t now = WIN_GetTime();
             if (const uint32_t delay = PacingDelay(pacing, now)) {
                 WIN_WaitMessage(delay);
@@ -47,7 +41,7 @@ void MessageLoop(Engine* e) {
 
 }  // namespace
 
-int32_t Run(Engine* e, void* instance, int32_t showCommand, int32_t icon, int32_t quitKey) {
+int32_t StartRun(Engine* e, void* instance, int32_t showCommand, int32_t icon, int32_t quitKey) {
     if (e->running) {
         Log(e->log, Error, "Attempt to run the engine while it is already active: failed.");
         return 0;
@@ -73,12 +67,33 @@ int32_t Run(Engine* e, void* instance, int32_t showCommand, int32_t icon, int32_
     StartDevices(e);
     e->running = 1;
     SendNotification(e, TARGET_ENGINE, NOTIFY_ACTIVATE, 0, 0);
+    e->frameTime = e->lastTickTime = e->frameStatistics.lastStepTime = WIN_GetTime();
+    return 1;
+}
+
+int32_t DispatchOneMessage(int32_t* quit) {
+    WinMessage m;
+    if (!WIN_PeekMessage(&m)) return 0;
+    if (!WIN_GetMessage(&m)) *quit = 1;
+    WIN_TranslateMessage(&m);
+    WIN_DispatchMessage(&m);
+    return 1;
+}
+
+void EndRun(Engine* e) {
+    StopDevices(e);
+    FreeAllElements(e);
+    e->running = 0;
+}
+
+int32_t Run(Engine* e, void* instance, int32_t showCommand, int32_t icon, int32_t quitKey) {
+    if (!StartRun(e, instance, showCommand, icon, quitKey)) return 0;
     if (e->devicesUp) {
         MessageLoop(e);
-        StopDevices(e);
-        FreeAllElements(e);
+        EndRun(e);
+    } else {
+        e->running = 0;  // no loop without devices: the run is over at once
     }
-    e->running = 0;
     return 1;
 }
 
@@ -89,7 +104,7 @@ int32_t CreateGameWindow(Engine* e, void*, int32_t showCommand, int32_t) {
     // The window must be known before showing it: activation arrives during the show.
     e->window = WIN_CreateWindow(e->title, e->title, 0, 0, width, height);
     if (!e->window) return 0;
-    e->savedCursor = WIN_LoadCursor(32512);
+    e->savedCursor = WIN_LoadCursor(WIN_ARROW_CURSOR);
     WIN_ShowWindow(e->window, showCommand);
     WIN_UpdateWindow(e->window);
     return 1;

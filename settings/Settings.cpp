@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/LittleEndian.h"
+
 namespace {
 
 void PutLE32(uint8_t* p, int32_t v) {
@@ -14,11 +16,6 @@ void PutLE32(uint8_t* p, int32_t v) {
     p[1] = static_cast<uint8_t>(u >> 8);
     p[2] = static_cast<uint8_t>(u >> 16);
     p[3] = static_cast<uint8_t>(u >> 24);
-}
-
-int32_t GetLE32(const uint8_t* p) {
-    const uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    return static_cast<int32_t>(u);
 }
 
 // The twelve integer fields in file order, after the magic.
@@ -73,7 +70,7 @@ Settings DecodeSettings(const uint8_t* bytes, size_t size) {
     std::memcpy(s.magic, raw, 4);
     size_t at = 4;
     for (auto field : kFields) {
-        s.*field = GetLE32(raw + at);
+        s.*field = SignedLE32(raw + at);
         at += 4;
     }
     return s;

@@ -6,6 +6,9 @@
 
 #include "platform/win/Win.h"
 
+// The longest side in pixels of any image, scaled bitplane or display mode the library takes.
+constexpr int32_t GRAPH_MAX_SIDE = 8192;
+
 // Four int32 in the order height, width, depth, refresh.
 struct DisplayMode {
     int32_t height;
@@ -96,7 +99,7 @@ void GRAPH_NewFrame(Sprite* sprite, const Bitplane* bitplane, int32_t, int32_t);
 
 // Decodes `size` bytes at `offset` of the file as BMP, DIB, PCX, GIF or JPG (the
 // archive's image types). Refuses a stretch outside the file, undecodable or truncated
-// data and sides over 8192 pixels with 0; the bitplane then stays empty.
+// data and sides over GRAPH_MAX_SIDE pixels with 0; the bitplane then stays empty.
 int32_t GRAPH_LoadBitplane(const char* path, int32_t offset, int32_t size, Bitplane* bitplane, int32_t imageType);
 // The same, converted to the display format of `depth` (16 or 32) on the way: the pixels
 // GRAPH_ConvertColorType would make, without the 8-bit or XRGB image in between.
@@ -114,6 +117,8 @@ void GRAPH_ReleaseBackBuffer();
 void GRAPH_BltBitplane(const Bitplane* bitplane, int32_t x, int32_t y);  // opaque copy
 void GRAPH_CharOut(const GraphFont* font, int32_t x, int32_t y, int32_t code);  // one glyph, code in the low byte
 void GRAPH_Update();  // hands the finished frame to the window, then clears the back buffer
+// Writes the back buffer as a PNG file; false when the device is down or writing fails.
+bool GRAPH_SaveBackBufferPng(const char* path);
 
 uint32_t GRAPH_MakeColor(int32_t red, int32_t green, int32_t blue);  // in the display format
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int64_t kMaxSide = 8192;
-
 template <class P>
 void StretchRows(const Bitplane* src, uint8_t* dst, int32_t dstPitch, int32_t w, int32_t h) {
     std::vector<int32_t> columns(size_t(w), 0);
@@ -112,7 +110,7 @@ void GRAPH_StretchBitplane(Bitplane* bp, int32_t factorX, int32_t factorY, int32
     if (factorX == divisor && factorY == divisor) return;
     const int64_t w = int64_t(bp->width) * factorX / divisor;
     const int64_t h = int64_t(bp->height) * factorY / divisor;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return;
+    if (w <= 0 || h <= 0 || w > GRAPH_MAX_SIDE || h > GRAPH_MAX_SIDE) return;
     Bitplane out{};
     if (!AllocateBitplane(&out, int32_t(w), int32_t(h), bp->bitsPerPixel, false, false)) return;
     switch (bp->bitsPerPixel) {

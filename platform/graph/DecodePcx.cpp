@@ -3,12 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/LittleEndian.h"
 #include "platform/graph/Decoders.h"
 #include "platform/graph/Pixels.h"
 
 namespace {
-
-uint32_t LE16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 
 // The run-length stream, which may carry a run from one row into the next.
 struct PcxStream {

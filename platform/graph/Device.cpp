@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int32_t kPlatformVersion = 0x0900;
-constexpr int32_t kMaxSide = 8192;
 
 // Without a window system, frames are kept in memory and the desktop is 1024x768.
 struct MemoryPresenter {
@@ -102,8 +101,8 @@ int32_t GRAPH_Init(WindowHandle window, const DisplayMode* mode) {
     KeepFreedPages();
     GraphState& g = Graph();
     if (g.up) GRAPH_Free();
-    if (!mode || mode->width <= 0 || mode->height <= 0 || mode->width > kMaxSide || mode->height > kMaxSide ||
-        (mode->depth != 16 && mode->depth != 32)) {
+    if (!mode || mode->width <= 0 || mode->height <= 0 || mode->width > GRAPH_MAX_SIDE ||
+        mode->height > GRAPH_MAX_SIDE || (mode->depth != 16 && mode->depth != 32)) {
         g.error = GRAPH_ERROR_MODE;
         return 0;
     }

@@ -28,9 +28,6 @@ uint32_t GRAPH_ColorToRgb(uint32_t color, int32_t depth);
 int32_t GRAPH_PresentedFrameCount();
 const std::vector<uint8_t>& GRAPH_LastPresentedFrame();
 
-// Writes the back buffer as a PNG file; false when the device is down or writing fails.
-bool GRAPH_SaveBackBufferPng(const char* path);
-
 // Why the last GRAPH_LoadBitplane that answered 0 refused its input.
 const char* GRAPH_LastLoadFailure();
 

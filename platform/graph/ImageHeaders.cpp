@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/LittleEndian.h"
+
 namespace {
 
-uint32_t LE16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t LE32(const uint8_t* p) { return LE16(p) | LE16(p + 2) << 16; }
 uint32_t BE16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
 
 ImageCheck Refuse(const char* reason) { return ImageCheck{false, reason, 0, 0}; }
 
 ImageCheck Sides(int64_t w, int64_t h) {
     if (w <= 0 || h <= 0) return Refuse("empty image");
-    if (w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE) return Refuse("image too large");
+    if (w > GRAPH_MAX_SIDE || h > GRAPH_MAX_SIDE) return Refuse("image too large");
     return ImageCheck{true, nullptr, int32_t(w), int32_t(h)};
 }
 
@@ -110,7 +110,7 @@ ImageCheck CheckGif(const uint8_t* d, size_t n) {
     if (n < 13 || (std::memcmp(d, "GIF87a", 6) != 0 && std::memcmp(d, "GIF89a", 6) != 0))
         return Refuse("not a GIF file");
     // The logical screen may be empty, but never absurd: decoders size a canvas by it.
-    if (LE16(d + 6) > MAX_IMAGE_SIDE || LE16(d + 8) > MAX_IMAGE_SIDE) return Refuse("image too large");
+    if (LE16(d + 6) > GRAPH_MAX_SIDE || LE16(d + 8) > GRAPH_MAX_SIDE) return Refuse("image too large");
     size_t at = 13;
     if (d[10] & 0x80) at += 3u << ((d[10] & 7) + 1);
     auto skipSubBlocks = [&]() {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int32_t MAX_IMAGE_SIDE = 8192;
+#include "engine/graph/Graph.h"
 
 struct ImageCheck {
     bool ok;
@@ -14,7 +14,7 @@ struct ImageCheck {
 };
 
 // Checks the bytes of a BMP, PCX, GIF or JPG (ImageType 0, 2, 3, 4): a known header,
-// sides from 1 to MAX_IMAGE_SIDE, and, where the format says how long it is, no cut.
+// sides from 1 to GRAPH_MAX_SIDE, and, where the format says how long it is, no cut.
 ImageCheck CheckImageBytes(const uint8_t* data, size_t size, int32_t imageType);
 
 // A DIB is a BMP without its 14-byte file header; this puts one in front. A DIB that

@@ -105,6 +105,8 @@ void WIN_DestroyWindow(WindowHandle window);
 // The primary screen's size in pixels.
 void WIN_ScreenSize(int32_t* width, int32_t* height);
 
+// The system's standard arrow, the one cursor the engine asks for.
+constexpr int32_t WIN_ARROW_CURSOR = 32512;
 // The program carries no cursor resources, so this answers null.
 CursorHandle WIN_LoadCursor(int32_t resourceId);
 // Null hides the pointer over the window.

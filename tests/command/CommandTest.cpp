@@ -1,4 +1,5 @@
 // The command entry point's search order and the fades.
+#include "content/Game.h"
 #include "frame/Button.h"
 #include "frame/Pointer.h"
 #include "platform/graph/Present.h"
@@ -14,13 +15,6 @@ namespace {
 
 constexpr int32_t kShared = 77;
 
-class CommandTest : public EngineFixture {
-protected:
-    int32_t Command(int32_t target, int32_t command, int32_t p1 = 0, int32_t p2 = 0) {
-        return EngineCommand(e, target, command, p1, p2);
-    }
-};
-
 // Fade levels as the window would see them: the first pixel of each presented frame.
 std::vector<uint32_t>* shownLevels = nullptr;
 int32_t refuseAfter = -1;
@@ -34,22 +28,43 @@ const GraphPresenter kRecorder = {
     },
     [] {}, [](int32_t* w, int32_t* h) { *w = 640, *h = 480; }};
 
+class CommandTest : public EngineFixture {
+protected:
+    // A white scene on a 32-bit display, each presented frame's fade level recorded in
+    // `levels`; the test hands the presenter back.
+    void StartRecordingFades(std::vector<uint32_t>& levels) {
+        shownLevels = &levels;
+        GRAPH_SetPresenter(&kRecorder);
+        WriteSolidBmp("white.bmp", 640, 480, 0xFFFFFF);
+        Start(640, 480, 32);
+        SceneSetup scene{.id = 1, .reserved = 0, .name = "s", .backgroundFile = "white.bmp", .x = 0, .y = 0,
+            .width = 640, .height = 480, .viewX = 0, .viewY = 0, .handler = nullptr};
+        CreateScene(e, &scene);
+        ActivateScene(FindScene(e, 1));
+    }
+};
+
 }  // namespace
 
 TEST_F(CommandTest, CollidingIdsGoToTheFirstKindInTheSearchOrder) {
     Start();
     // Every kind bears the same id; each takes only its own commands.
-    PointerSetup pointer{kShared, 1, "", 0, 0, 32, 32, 0, 0, 0, 0, -1, 255, 0, 255};
+    PointerSetup pointer{.id = kShared, .shown = 1, .frameFiles = "", .x = 0, .y = 0, .width = 32, .height = 32,
+        .firstFrame = 0, .lastFrame = 0, .hotX = 0, .hotY = 0, .frameDelay = -1, .keyRed = 255, .keyGreen = 0,
+        .keyBlue = 255};
     CreateMousePointer(e, &pointer);
-    ButtonSetup button{kShared, 1, 4128, 0, 0, 10, 10, "b", "", "", "", 1};
+    ButtonSetup button{.id = kShared, .enabled = 1, .code = CODE_ARROW_UP, .x = 0, .y = 0, .height = 10, .width = 10,
+        .name = "b", .normalImage = "", .disabledImage = "", .highlightedImage = "", .shown = 1};
     CreateButton(e, &button);
-    IconSetup icon{kShared, "icon", "", 1, 0, 1, 255, 0, 255, 0};
+    IconSetup icon{.id = kShared, .name = "icon", .frameFiles = "", .frameDelay = 1, .holdFrame = 0, .holdDelay = 1,
+        .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
     CreateIcon(e, &icon);
-    FontSetup font{kShared, "none.dib", 15, 0, 0, 0};
+    FontSetup font{.id = kShared, .image = "none.dib", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
     CreateTextFont(e, &font);
-    CommandLineSetup line{kShared, 1, 4131, 368, kShared};
+    CommandLineSetup line{.id = kShared, .shown = 1, .code = CODE_SENTENCE, .y = INTERFACE_Y, .font = kShared};
     SetupCommandLine(e, &line);
-    SceneSetup scene{kShared, 0, "s", "", 0, 0, 640, 480, 0, 0, nullptr};
+    SceneSetup scene{.id = kShared, .reserved = 0, .name = "s", .backgroundFile = "", .x = 0, .y = 0, .width = 640,
+        .height = 480, .viewX = 0, .viewY = 0, .handler = nullptr};
     CreateScene(e, &scene);
     // The pointer answers everything from 1 to 8, and 6 with 0.
     EXPECT_EQ(Command(kShared, CMD_SET_HOTSPOT, 3, 4), 1);
@@ -93,10 +108,14 @@ TEST_F(CommandTest, TheMenuAndItsVerbsComeBeforeTheInventory) {
     menu.id = 1;
     menu.shown = 1;
     menu.defaultFormat = "walk~to~";
-    for (int32_t i = 0; i < VERB_COUNT; ++i) menu.verbs[i] = VerbSetup{2 + i, 1, 4112 + i, 0, 0, 28, 92, "v~~", "", "", "", 1};
+    for (int32_t i = 0; i < VERB_COUNT; ++i) menu.verbs[i] = VerbSetup{.id = ID_VERB_GIVE + i, .enabled = 1,
+        .code = CODE_FIRST_VERB + i, .offsetX = 0, .offsetY = 0, .height = 28, .width = 92, .format = "v~~",
+        .normalImage = "", .disabledImage = "", .highlightedImage = "", .shown = 1};
     menu.verbs[4].id = 15;  // a verb sharing the inventory's id
     SetupCommandMenu(e, &menu);
-    InventorySetup inv{15, 1, 4130, 322, 386, 94, 318, "", 2, 5, 0, 0, 64, 48};
+    InventorySetup inv{.id = ID_INVENTORY, .shown = 1, .code = CODE_INVENTORY, .x = 322, .y = 386, .height = 94,
+        .width = 318, .background = "", .rows = 2, .columns = 5, .gridX = 0, .gridY = 0, .cellWidth = 64,
+        .cellHeight = 48};
     SetupInventory(e, &inv);
     EXPECT_EQ(Command(15, CMD_SET_SHOWN, 0, 0), 1);  // the verb's enabled flag
     EXPECT_EQ(e->commandMenu->verbs[4]->enabled, 0);
@@ -107,13 +126,7 @@ TEST_F(CommandTest, TheMenuAndItsVerbsComeBeforeTheInventory) {
 
 TEST_F(CommandTest, FadesProjectRisingAndFallingLevels) {
     std::vector<uint32_t> levels;
-    shownLevels = &levels;
-    GRAPH_SetPresenter(&kRecorder);
-    WriteSolidBmp("white.bmp", 640, 480, 0xFFFFFF);
-    Start(640, 480, 32);
-    SceneSetup scene{1, 0, "s", "white.bmp", 0, 0, 640, 480, 0, 0, nullptr};
-    CreateScene(e, &scene);
-    ActivateScene(FindScene(e, 1));
+    StartRecordingFades(levels);
     EXPECT_EQ(Command(-1, CMD_FADE_IN, 1000), 1);
     EXPECT_EQ(levels, (std::vector<uint32_t>{0, 25, 51, 76, 102, 127, 153, 178, 204, 229}));
     levels.clear();
@@ -154,13 +167,7 @@ TEST_F(CommandTest, NoElementsAnswerZero) {
 
 TEST_F(CommandTest, AFadeFromAFrameHandlerCompletesAndIsNotStartedAgainFromInside) {
     std::vector<uint32_t> levels;
-    shownLevels = &levels;
-    GRAPH_SetPresenter(&kRecorder);
-    WriteSolidBmp("white.bmp", 640, 480, 0xFFFFFF);
-    Start(640, 480, 32);
-    SceneSetup scene{1, 0, "s", "white.bmp", 0, 0, 640, 480, 0, 0, nullptr};
-    CreateScene(e, &scene);
-    ActivateScene(FindScene(e, 1));
+    StartRecordingFades(levels);
     // A careless frame handler: every tick fades out and in again. The fade in's first
     // frame comes 200 ms later and ticks, which re-enters the handler.
     int32_t depth = 0, entries = 0;

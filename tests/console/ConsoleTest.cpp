@@ -1,5 +1,6 @@
 // The console's screen editor, commands and drawing.
 #include "console/Console.h"
+#include "content/Game.h"
 #include "frame/Input.h"
 #include "support/EngineFixture.h"
 #include "ui/Icon.h"
@@ -32,7 +33,8 @@ protected:
         return rows;
     }
     void AddScene(int32_t id, const char* name) {
-        SceneSetup s{id, 0, name, "", 0, 0, 640, 480, 0, 0, nullptr};
+        SceneSetup s{.id = id, .reserved = 0, .name = name, .backgroundFile = "", .x = 0, .y = 0, .width = 640,
+            .height = 480, .viewX = 0, .viewY = 0, .handler = nullptr};
         CreateScene(e, &s);
     }
 };
@@ -79,14 +81,17 @@ TEST_F(ConsoleTest, StatisticsAndIconCommandsReadTheEngine) {
     EXPECT_EQ(Type("fps average"), (std::vector<std::string>{"-7", "ready."}));
     EXPECT_EQ(Type("updates"), (std::vector<std::string>{"20", "ready."}));
     EXPECT_EQ(Type("updates average"), (std::vector<std::string>{"21", "ready."}));
-    InventorySetup inv{15, 1, 4130, 322, 386, 94, 318, "", 2, 5, 0, 0, 64, 48};
+    InventorySetup inv{.id = ID_INVENTORY, .shown = 1, .code = CODE_INVENTORY, .x = 322, .y = 386, .height = 94,
+        .width = 318, .background = "", .rows = 2, .columns = 5, .gridX = 0, .gridY = 0, .cellWidth = 64,
+        .cellHeight = 48};
     SetupInventory(e, &inv);
-    IconSetup book{1000, "book", "", 1, 0, 1, 255, 0, 255, 0};
+    IconSetup book{.id = 1000, .name = "book", .frameFiles = "", .frameDelay = 1, .holdFrame = 0, .holdDelay = 1,
+        .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
     CreateIcon(e, &book);
     notes.clear();
     EXPECT_EQ(Type("addicon 3e8"), (std::vector<std::string>{"ready."}));
     EXPECT_EQ(e->inventory->items->icon->id, 1000);
-    EXPECT_EQ(NotesWith(4130).size(), 1u);  // laid out
+    EXPECT_EQ(NotesWith(CODE_INVENTORY).size(), 1u);  // laid out
     EXPECT_EQ(Type("addicon 3E8"), (std::vector<std::string>{"could not add icon", "ready."}));
     EXPECT_EQ(Type("icons"), (std::vector<std::string>{"3e8 book", "ready."}));
     EXPECT_EQ(Type("removeicon 3e8"), (std::vector<std::string>{"ready."}));

@@ -6,31 +6,14 @@
 #include "frame/Pointer.h"
 #include "frame/Targets.h"
 #include "platform/graph/Present.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "ui/CommandLine.h"
 #include "ui/Font.h"
 
 namespace {
 
-class PlayWithoutMouse : public EngineFixture {
+class PlayWithoutMouse : public GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        pointerY = previousPointerY = cloudX = pointerAnimated = 0;
-        InitArchive(e, ARCHIVE_PACKAGE, GAME_PACKAGE_PATH);
-        GRAPH_SetPresenter(&kClockedPresenter);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        GRAPH_SetPresenter(nullptr);
-    }
-    static const GraphPresenter kClockedPresenter;
-
-    void StartGame(int32_t width = 640, int32_t height = 480) {
-        onGame = [this](int32_t id, int32_t code, int32_t p1, int32_t p2) { return HandleGameEvent(e, id, code, p1, p2); };
-        Start(width, height, 16);
-    }
-    std::string Sentence() { return e->commandLine ? e->commandLine->text : ""; }
     std::pair<int32_t, int32_t> At() const { return {e->mousePointer->x, e->mousePointer->y}; }
     // A key pressed and let go.
     void Tap(uint32_t key) {
@@ -43,11 +26,6 @@ protected:
         if (back) Post(WM_KEYUP, VK_SHIFT);
     }
 };
-
-const GraphPresenter PlayWithoutMouse::kClockedPresenter = {
-    [](WindowHandle, const DisplayMode&) { return int32_t(GRAPH_OK); },
-    [](const uint8_t*, int32_t, const DisplayMode&) { WIN_NullAdvanceTime(40); }, [] {},
-    [](int32_t* w, int32_t* h) { *w = 1024, *h = 768; }};
 
 }  // namespace
 

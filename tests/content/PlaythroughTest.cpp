@@ -8,53 +8,26 @@
 #include "frame/Pointer.h"
 #include "scene/SceneObject.h"
 #include "platform/graph/Present.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "ui/CommandLine.h"
 #include "ui/Font.h"
 #include "ui/Inventory.h"
 
 namespace {
 
-class Playthrough : public EngineFixture {
+class Playthrough : public GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        pointerY = previousPointerY = cloudX = pointerAnimated = 0;
-        InitArchive(e, ARCHIVE_PACKAGE, GAME_PACKAGE_PATH);
-        // Fades read the clock; each presented frame lets 40 ms pass.
-        GRAPH_SetPresenter(&kClockedPresenter);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        GRAPH_SetPresenter(nullptr);
-    }
-    static const GraphPresenter kClockedPresenter;
-
-    // Every notification is recorded on its way to the game's handler.
-    void StartGame(int32_t width = 640, int32_t height = 480, int32_t depth = 16) {
-        onGame = [this](int32_t id, int32_t code, int32_t p1, int32_t p2) { return HandleGameEvent(e, id, code, p1, p2); };
-        Start(width, height, depth);
-    }
     void Snap(const std::string& step) {
         Frame(10);
         GRAPH_SaveBackBufferPng((::testing::TempDir() + "/play-" + step + ".png").c_str());
     }
     uint32_t Rgb(int32_t x, int32_t y) { return GRAPH_ColorToRgb(GRAPH_ReadPixel(x, y), GRAPH_BackBuffer().depth); }
-    int32_t Command(int32_t target, int32_t command, int32_t p1 = 0, int32_t p2 = 0) {
-        return EngineCommand(e, target, command, p1, p2);
-    }
-    std::string Sentence() { return e->commandLine ? e->commandLine->text : ""; }
     Button* Arrow(int32_t id) {
         for (Button* b = e->firstButton; b; b = b->next)
             if (b->id == id) return b;
         return nullptr;
     }
 };
-
-const GraphPresenter Playthrough::kClockedPresenter = {
-    [](WindowHandle, const DisplayMode&) { return int32_t(GRAPH_OK); },
-    [](const uint8_t*, int32_t, const DisplayMode&) { WIN_NullAdvanceTime(40); }, [] {},
-    [](int32_t* w, int32_t* h) { *w = 1024, *h = 768; }};
 
 }  // namespace
 
@@ -119,7 +92,7 @@ TEST_F(Playthrough, FromTheOpeningScreenToTheAirportAndOut) {
     EXPECT_EQ(cloud->y, 85);
 
     // Escape fades out and closes the window.
-    Key(27);
+    Key(VK_ESCAPE);
     EXPECT_EQ(WIN_NullWindow(), nullptr);
     EXPECT_TRUE(Logged("Fading out at 2000 msec."));
 }

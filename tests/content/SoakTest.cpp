@@ -36,7 +36,7 @@ TEST_F(EngineFixture, SoakRandomInputWithWindowCycles) {
     SetDebugMode(e, 1);
     SetFading(e, 0);  // fades would only spin the hand-driven clock
     onGame = [this](int32_t id, int32_t code, int32_t p1, int32_t p2) { return HandleGameEvent(e, id, code, p1, p2); };
-    Start();  // the quit key is 27, which the random keys leave out: the run must not end
+    Start();  // the quit key is Escape, which the random keys leave out: the run must not end
 
     std::mt19937 random(20261214);
     const uint32_t messages[] = {WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
@@ -46,7 +46,7 @@ TEST_F(EngineFixture, SoakRandomInputWithWindowCycles) {
         const uint32_t m = messages[random() % std::size(messages)];
         const int32_t x = int32_t(random() % 640), y = int32_t(random() % 480);
         uintptr_t key = m == WM_KEYDOWN && random() % 3 == 0 ? 123 : random() % 128;
-        if (key == 27) key = 13;
+        if (key == VK_ESCAPE) key = VK_RETURN;
         WIN_PostMessage(e->window, m, key, intptr_t(x + y * 65536));
         Pump();
         if (frame % 400 == 399 && cycles < 50) {

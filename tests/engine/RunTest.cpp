@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "archive/PackageFile.h"
+#include "content/Game.h"
 #include "engine/Config.h"
 #include "platform/win/Pacing.h"
 #include "platform/win/Queue.h"
@@ -22,7 +23,7 @@ protected:
             WIN_NullAdvanceTime(10);
             idle(frame++);
         });
-        const int32_t result = ::Run(e, nullptr, 0, 101, 27);
+        const int32_t result = ::Run(e, nullptr, 0, 101, VK_ESCAPE);
         WIN_NullOnIdle(nullptr);
         return result;
     }
@@ -60,7 +61,7 @@ TEST_F(RunTest, PlatformVersionBelow7Fails) {
 TEST_F(RunTest, ASecondRunWhileRunningReturns0AndLogs) {
     int32_t inner = -1;
     const int32_t outer = RunWith([&](int32_t) {
-        inner = ::Run(e, nullptr, 0, 101, 27);
+        inner = ::Run(e, nullptr, 0, 101, VK_ESCAPE);
         WIN_PostMessage(WIN_NullWindow(), WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(outer, 1);
@@ -73,7 +74,7 @@ TEST_F(RunTest, GraphicsStartFailureStillSends256AndReturns1WithoutALoop) {
     e->gameCallback = GameHandler;
     bool looped = false;
     WIN_NullOnIdle([&] { looped = true; });
-    EXPECT_EQ(::Run(e, nullptr, 0, 101, 27), 1);
+    EXPECT_EQ(::Run(e, nullptr, 0, 101, VK_ESCAPE), 1);
     EXPECT_FALSE(looped);
     WIN_NullOnIdle(nullptr);
     // The window's activation tried the devices first and announces itself regardless.
@@ -109,7 +110,7 @@ TEST_F(RunTest, EscapeClosesTheWindowAndTheLoopEndsAfterTheQuitMessage) {
         return 1;
     };
     const int32_t result = RunWith([&](int32_t frame) {
-        if (frame == 3) WIN_PostMessage(WIN_NullWindow(), WM_KEYDOWN, 27, 0);
+        if (frame == 3) WIN_PostMessage(WIN_NullWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(order, std::vector<std::string>{"quit asked"});
@@ -126,7 +127,7 @@ TEST_F(RunTest, AQuitAnswerOf0KeepsRunning) {
     int32_t asked = 0;
     onGame = [&](int32_t, int32_t code, int32_t, int32_t) { return code == NOTIFY_QUIT_REQUEST ? (++asked, 0) : 1; };
     const int32_t result = RunWith([&](int32_t frame) {
-        if (frame == 1 || frame == 2) WIN_PostMessage(WIN_NullWindow(), WM_KEYDOWN, 27, 0);
+        if (frame == 1 || frame == 2) WIN_PostMessage(WIN_NullWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
         if (frame == 5) WIN_PostMessage(WIN_NullWindow(), WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(result, 1);
@@ -148,7 +149,8 @@ TEST_F(RunTest, LoopComposesFramesOnlyWhileTheDevicesAreUp) {
 TEST_F(EngineFixture, DeactivateActivateCycleLogsExactlyAndReloads) {
     WriteSolidBmp("bg.bmp", 64, 48, 0x102030);
     Start();
-    SceneSetup setup{3000, 0, "Office", "bg.bmp", 0, 0, 640, 368, 0, 0, SceneHandler};
+    SceneSetup setup{.id = 3000, .reserved = 0, .name = "Office", .backgroundFile = "bg.bmp", .x = 0, .y = 0,
+        .width = 640, .height = 368, .viewX = 0, .viewY = 0, .handler = SceneHandler};
     CreateScene(e, &setup);
     ActivateScene(FindScene(e, 3000));
     notes.clear();
@@ -196,7 +198,7 @@ TEST_F(EngineFixture, ActivationIsIgnoredWhileAnErrorBoxIsUp) {
     Start();
     WIN_NullOnMessageBox([] {
         WIN_PostMessage(WIN_NullWindow(), WM_ACTIVATE, 0, 0);
-        WIN_PostMessage(WIN_NullWindow(), WM_KEYDOWN, 27, 0);
+        WIN_PostMessage(WIN_NullWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
     });
     const int32_t cursorSets = WIN_NullCursorSets();
     ShowError(e, "Something broke.");
@@ -289,9 +291,10 @@ TEST_F(EngineFixture, ReplacingTheArchiveLeavesEarlierLocationsTheirNames) {
     InitArchive(e, ARCHIVE_PACKAGE, "first.pak");
     // Made before the replacements: a name from the package's directory, and one the
     // package lacks, kept for the message.
-    FontSetup font{2000, "font.dib", 15, 0, 0, 0};
+    FontSetup font{.id = ID_FONT, .image = "font.dib", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
     CreateTextFont(e, &font);
-    SceneSetup scene{3000, 0, "Office", "gone.jpg", 0, 0, 640, 368, 0, 0, nullptr};
+    SceneSetup scene{.id = 3000, .reserved = 0, .name = "Office", .backgroundFile = "gone.jpg", .x = 0, .y = 0,
+        .width = 640, .height = 368, .viewX = 0, .viewY = 0, .handler = nullptr};
     CreateScene(e, &scene);
     InitArchive(e, ARCHIVE_DIRECTORY, "");
     InitArchive(e, ARCHIVE_DIRECTORY, "data");
@@ -332,7 +335,7 @@ TEST_F(RunTest, WithoutVsyncPresentsKeepToTheDisplaysRefreshAndTheTickTo48Ms) {
             WIN_NullAdvanceTime(1);
             if (now >= 3999 || ++idles > 100000) WIN_PostMessage(WIN_NullWindow(), WM_CLOSE, 0, 0);
         });
-        ASSERT_EQ(::Run(e, nullptr, 0, 101, 27), 1);
+        ASSERT_EQ(::Run(e, nullptr, 0, 101, VK_ESCAPE), 1);
         WIN_NullOnIdle(nullptr);
         // The first second also holds the loop's start.
         for (int32_t second = 1; second < 4; ++second) EXPECT_EQ(perSecond[size_t(second)], c.presentsPerSecond) << second;

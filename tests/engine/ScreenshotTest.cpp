@@ -17,7 +17,8 @@ protected:
             return uint32_t((x * 5 + y) & 255) << 16 | uint32_t((y * 3) & 255) << 8 | uint32_t((x ^ y) & 255);
         });
         Start(width, height, 32);
-        SceneSetup room{3001, 0, "Room", "room.bmp", 0, 0, 640, 480, 0, 0, nullptr};
+        SceneSetup room{.id = 3001, .reserved = 0, .name = "Room", .backgroundFile = "room.bmp", .x = 0, .y = 0,
+            .width = 640, .height = 480, .viewX = 0, .viewY = 0, .handler = nullptr};
         CreateScene(e, &room);
         EngineCommand(e, 3001, CMD_SET_SHOWN, 1, 0);
         UseOptions(WindowOptions{}, "bix2.ini");

@@ -64,14 +64,25 @@ TEST_F(EngineFixture, CreationsWithoutMemoryLogTheirLineAndCreateNothing) {
         std::function<bool()> created;
         const char* line;  // empty: nothing is logged
     };
-    const ButtonSetup button{13, 1, 4128, 0, 0, 10, 10, "b", "", "", "", 1};
-    const IconSetup icon{1000, "book", "", 1, 0, 1, 255, 0, 255, 0};
-    const FontSetup font{2000, "font.dib", 15, 0, 0, 0};
-    const PointerSetup pointer{12, 1, "", 0, 0, 32, 32, 0, 0, 0, 0, -1, 255, 0, 255};
-    const InventorySetup inventory{15, 1, 4130, 322, 386, 94, 318, "", 2, 5, 0, 0, 64, 48};
-    const CommandLineSetup line{16, 1, 4131, 368, 2000};
-    const SceneSetup scene{3000, 0, "Office", "", 0, 0, 640, 368, 0, 0, nullptr};
-    const SceneObjectSetup object{4002, 1, "door", "", 0, 0, 10, 10, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0};
+    const ButtonSetup button{.id = ID_ARROW_UP, .enabled = 1, .code = CODE_ARROW_UP, .x = 0, .y = 0, .height = 10,
+        .width = 10, .name = "b", .normalImage = "", .disabledImage = "", .highlightedImage = "", .shown = 1};
+    const IconSetup icon{.id = 1000, .name = "book", .frameFiles = "", .frameDelay = 1, .holdFrame = 0, .holdDelay = 1,
+        .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
+    const FontSetup font{.id = ID_FONT, .image = "font.dib", .keyRed = 15, .keyGreen = 0, .keyBlue = 0,
+        .pitchParameter = 0};
+    const PointerSetup pointer{.id = ID_POINTER, .shown = 1, .frameFiles = "", .x = 0, .y = 0, .width = 32,
+        .height = 32, .firstFrame = 0, .lastFrame = 0, .hotX = 0, .hotY = 0, .frameDelay = -1, .keyRed = 255,
+        .keyGreen = 0, .keyBlue = 255};
+    const InventorySetup inventory{.id = ID_INVENTORY, .shown = 1, .code = CODE_INVENTORY, .x = 322, .y = 386,
+        .height = 94, .width = 318, .background = "", .rows = 2, .columns = 5, .gridX = 0, .gridY = 0, .cellWidth = 64,
+        .cellHeight = 48};
+    const CommandLineSetup line{.id = ID_COMMAND_LINE, .shown = 1, .code = CODE_SENTENCE, .y = INTERFACE_Y,
+        .font = ID_FONT};
+    const SceneSetup scene{.id = 3000, .reserved = 0, .name = "Office", .backgroundFile = "", .x = 0, .y = 0,
+        .width = 640, .height = 368, .viewX = 0, .viewY = 0, .handler = nullptr};
+    const SceneObjectSetup object{.id = ID_DOOR, .shown = 1, .name = "door", .frameFiles = "", .x = 0, .y = 0,
+        .width = 10, .height = 10, .depth = 0, .passive = 0, .hasImage = 0, .frameDelay = -1, .holdFrame = 0,
+        .holdDelay = 0, .keyRed = 0, .keyGreen = 0, .keyBlue = 0, .twoObjects = 0};
     CommandMenuSetup menu{};
     menu.id = 1;
     menu.defaultFormat = "walk~to~";

@@ -1,4 +1,5 @@
 // The frame: tick cadence, statistics, and the order of the drawing layers.
+#include "content/Game.h"
 #include "frame/Button.h"
 #include "frame/Pointer.h"
 #include "scene/SceneObject.h"
@@ -94,14 +95,21 @@ TEST_F(FrameTest, LayersDrawBackgroundThenSpritesByDepthThenPointerOnTop) {
     WriteSolidBmp("high.bmp", 20, 20, 0xFF0000);
     WriteSolidBmp("cursor.bmp", 8, 8, 0xFFFFFF);
     Start();
-    SceneSetup scene{1, 0, "s", "bg.bmp", 0, 0, 640, 368, 0, 0, nullptr};
+    SceneSetup scene{.id = 1, .reserved = 0, .name = "s", .backgroundFile = "bg.bmp", .x = 0, .y = 0, .width = 640,
+        .height = 368, .viewX = 0, .viewY = 0, .handler = nullptr};
     CreateScene(e, &scene);
-    SceneObjectSetup low{10, 1, "low", "low.bmp", 100, 100, 40, 40, 5, 1, 1, -1, 0, 0, 255, 0, 255, 0};
-    SceneObjectSetup high{11, 1, "high", "high.bmp", 110, 110, 20, 20, 7, 1, 1, -1, 0, 0, 255, 0, 255, 0};
+    SceneObjectSetup low{.id = 10, .shown = 1, .name = "low", .frameFiles = "low.bmp", .x = 100, .y = 100, .width = 40,
+        .height = 40, .depth = 5, .passive = 1, .hasImage = 1, .frameDelay = -1, .holdFrame = 0, .holdDelay = 0,
+        .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
+    SceneObjectSetup high{.id = 11, .shown = 1, .name = "high", .frameFiles = "high.bmp", .x = 110, .y = 110,
+        .width = 20, .height = 20, .depth = 7, .passive = 1, .hasImage = 1, .frameDelay = -1, .holdFrame = 0,
+        .holdDelay = 0, .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
     AddSceneObject(e, 1, &high);
     AddSceneObject(e, 1, &low);
     ActivateScene(FindScene(e, 1));
-    PointerSetup pointer{12, 1, "cursor.bmp", 120, 120, 8, 8, 0, 0, 0, 0, -1, 255, 0, 255};
+    PointerSetup pointer{.id = ID_POINTER, .shown = 1, .frameFiles = "cursor.bmp", .x = 120, .y = 120, .width = 8,
+        .height = 8, .firstFrame = 0, .lastFrame = 0, .hotX = 0, .hotY = 0, .frameDelay = -1, .keyRed = 255,
+        .keyGreen = 0, .keyBlue = 255};
     CreateMousePointer(e, &pointer);
     Frame(10);
     auto rgb = [](int32_t x, int32_t y) { return GRAPH_ColorToRgb(GRAPH_ReadPixel(x, y), 16); };

@@ -1,4 +1,5 @@
 // Input routing, the mouse pointer and the buttons, driven by posted messages.
+#include "content/Game.h"
 #include "frame/Button.h"
 #include "frame/Input.h"
 #include "frame/Pointer.h"
@@ -17,11 +18,14 @@ protected:
         WriteSolidBmp("h.bmp", 32, 48, 0xFFFF00);
     }
     void AddPointer(int32_t shown = 1) {
-        PointerSetup p{12, shown, "c0.bmp|c1.bmp|c2.bmp|c3.bmp", 320, 240, 32, 32, 1, 3, 16, 16, 1, 255, 0, 255};
+        PointerSetup p{.id = ID_POINTER, .shown = shown, .frameFiles = "c0.bmp|c1.bmp|c2.bmp|c3.bmp", .x = 320,
+            .y = 240, .width = 32, .height = 32, .firstFrame = 1, .lastFrame = 3, .hotX = 16, .hotY = 16,
+            .frameDelay = 1, .keyRed = 255, .keyGreen = 0, .keyBlue = 255};
         CreateMousePointer(e, &p);
     }
     void AddButton(int32_t id, int32_t enabled, int32_t code, int32_t x, int32_t y) {
-        ButtonSetup b{id, enabled, code, x, y, 48, 32, "Arrow", "n.bmp", "d.bmp", "h.bmp", 1};
+        ButtonSetup b{.id = id, .enabled = enabled, .code = code, .x = x, .y = y, .height = 48, .width = 32,
+            .name = "Arrow", .normalImage = "n.bmp", .disabledImage = "d.bmp", .highlightedImage = "h.bmp", .shown = 1};
         CreateButton(e, &b);
     }
     Button* FindButton(int32_t id) {
@@ -37,15 +41,15 @@ TEST_F(InputTest, EscapeHidesAShownConsoleElseAsksTheGame) {
     SetDebugMode(e, 4);
     Start();
     e->consoleShown = 1;
-    Key(27);
+    Key(VK_ESCAPE);
     EXPECT_EQ(e->consoleShown, 0);
     EXPECT_TRUE(NotesWith(NOTIFY_QUIT_REQUEST).empty());
     onGame = [](int32_t, int32_t code, int32_t, int32_t) { return code == NOTIFY_QUIT_REQUEST ? 0 : 1; };
-    Key(27);
+    Key(VK_ESCAPE);
     EXPECT_EQ(NotesWith(NOTIFY_QUIT_REQUEST).size(), 1u);
     EXPECT_NE(WIN_NullWindow(), nullptr);
     onGame = nullptr;
-    Key(27);
+    Key(VK_ESCAPE);
     EXPECT_EQ(WIN_NullWindow(), nullptr);  // closed
 }
 
@@ -83,9 +87,12 @@ TEST_F(InputTest, ThePointerFollowsTheMouseWhileTheConsoleIsHidden) {
 TEST_F(InputTest, PressesAnnounceTheButtonFirstAndReleasesNothingElse) {
     Start();
     AddPointer();
-    SceneSetup scene{3000, 0, "s", "", 0, 0, 640, 480, 0, 0, nullptr};
+    SceneSetup scene{.id = 3000, .reserved = 0, .name = "s", .backgroundFile = "", .x = 0, .y = 0, .width = 640,
+        .height = 480, .viewX = 0, .viewY = 0, .handler = nullptr};
     CreateScene(e, &scene);
-    SceneObjectSetup door{4002, 1, "door", "", 0, 0, 200, 200, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0};
+    SceneObjectSetup door{.id = ID_DOOR, .shown = 1, .name = "door", .frameFiles = "", .x = 0, .y = 0, .width = 200,
+        .height = 200, .depth = 0, .passive = 0, .hasImage = 0, .frameDelay = -1, .holdFrame = 0, .holdDelay = 0,
+        .keyRed = 0, .keyGreen = 0, .keyBlue = 0, .twoObjects = 0};
     AddSceneObject(e, 3000, &door);
     ActivateScene(FindScene(e, 3000));
     Move(50, 50);
@@ -176,16 +183,16 @@ TEST_F(InputTest, ButtonsHighlightUnderThePointerAndRaiseTheirCode) {
     EXPECT_EQ(down->sprite->frame, 2);
     notes.clear();
     Press(300, 400);
-    EXPECT_EQ(NotesWith(4128).size(), 0u);
-    ASSERT_EQ(NotesWith(4129).size(), 1u);
-    EXPECT_EQ(NotesWith(4129)[0], (Note{0, 14, 4129, 1, 0}));
+    EXPECT_EQ(NotesWith(CODE_ARROW_UP).size(), 0u);
+    ASSERT_EQ(NotesWith(CODE_ARROW_DOWN).size(), 1u);
+    EXPECT_EQ(NotesWith(CODE_ARROW_DOWN)[0], (Note{0, ID_ARROW_DOWN, CODE_ARROW_DOWN, 1, 0}));
     // Enabling the first: only it is reported now, and both are highlighted.
     EXPECT_EQ(EngineCommand(e, 13, CMD_SET_SHOWN, 1, 0), 1);
     EXPECT_EQ(up->sprite->frame, 2);
     notes.clear();
     Press(300, 400, WM_RBUTTONDOWN);
-    EXPECT_EQ(NotesWith(4128), (std::vector<Note>{{0, 13, 4128, 2, 0}}));
-    EXPECT_TRUE(NotesWith(4129).empty());
+    EXPECT_EQ(NotesWith(CODE_ARROW_UP), (std::vector<Note>{{0, ID_ARROW_UP, CODE_ARROW_UP, 2, 0}}));
+    EXPECT_TRUE(NotesWith(CODE_ARROW_DOWN).empty());
     Move(10, 10);
     EXPECT_EQ(up->sprite->frame, 0);
     // Hiding shows in the sprite and in the flag read back.
@@ -209,10 +216,13 @@ TEST_F(InputTest, ADemoGameWalksFromSceneToSceneByMouse) {
     AddPointer();
     AddButton(13, 1, 4128, 600, 0);
     for (auto [id, background] : {std::pair{3000, "office.bmp"}, {3001, "airport.bmp"}}) {
-        SceneSetup s{id, 0, "demo", background, 0, 0, 640, 480, 0, 0, SceneHandler};
+        SceneSetup s{.id = id, .reserved = 0, .name = "demo", .backgroundFile = background, .x = 0, .y = 0,
+            .width = 640, .height = 480, .viewX = 0, .viewY = 0, .handler = SceneHandler};
         CreateScene(e, &s);
     }
-    SceneObjectSetup door{4002, 1, "door", "", 35, 60, 100, 140, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0};
+    SceneObjectSetup door{.id = ID_DOOR, .shown = 1, .name = "door", .frameFiles = "", .x = 35, .y = 60, .width = 100,
+        .height = 140, .depth = 0, .passive = 0, .hasImage = 0, .frameDelay = -1, .holdFrame = 0, .holdDelay = 0,
+        .keyRed = 0, .keyGreen = 0, .keyBlue = 0, .twoObjects = 0};
     AddSceneObject(e, 3000, &door);
     ActivateScene(FindScene(e, 3000));
     // Clicking the door leads to the airport; the button leads back.

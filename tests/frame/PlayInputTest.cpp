@@ -1,5 +1,6 @@
 // Playing without a mouse on the null platform: keys and gamepad messages become the
 // window's own mouse messages, move the pointer by ticks, and keep out of the console.
+#include "content/Game.h"
 #include "frame/Input.h"
 #include "frame/Pointer.h"
 #include "frame/PointerKeys.h"
@@ -13,11 +14,16 @@ class PlayInput : public EngineFixture {
 protected:
     void Begin(int32_t width = 640, int32_t height = 480) {
         Start(width, height);
-        PointerSetup p{12, 1, "", 320, 240, 32, 32, 0, 0, 0, 0, -1, 255, 0, 255};
+        PointerSetup p{.id = ID_POINTER, .shown = 1, .frameFiles = "", .x = 320, .y = 240, .width = 32, .height = 32,
+            .firstFrame = 0, .lastFrame = 0, .hotX = 0, .hotY = 0, .frameDelay = -1, .keyRed = 255, .keyGreen = 0,
+            .keyBlue = 255};
         CreateMousePointer(e, &p);
-        SceneSetup s{3001, 0, "Room", "", 0, 0, 640, 368, 0, 0, SceneHandler};
+        SceneSetup s{.id = 3001, .reserved = 0, .name = "Room", .backgroundFile = "", .x = 0, .y = 0, .width = 640,
+            .height = 368, .viewX = 0, .viewY = 0, .handler = SceneHandler};
         CreateScene(e, &s);
-        SceneObjectSetup door{4002, 1, "door", "", 35, 60, 100, 140, 0, 0, 0, -1, 0, 0, 255, 0, 255, 0};
+        SceneObjectSetup door{.id = ID_DOOR, .shown = 1, .name = "door", .frameFiles = "", .x = 35, .y = 60,
+            .width = 100, .height = 140, .depth = 0, .passive = 0, .hasImage = 0, .frameDelay = -1, .holdFrame = 0,
+            .holdDelay = 0, .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
         AddSceneObject(e, 3001, &door);
         EngineCommand(e, 3001, CMD_SET_SHOWN, 1, 0);
         notes.clear();

@@ -3,6 +3,7 @@
 // display width times the 1:1 factor no longer fits 32 bits.
 #include <climits>
 
+#include "content/Game.h"
 #include "engine/Coordinates.h"
 #include "frame/Pointer.h"
 #include "scene/SceneObject.h"
@@ -57,12 +58,17 @@ TEST_P(WideDisplayTest, PointerSpritesAndStretchedImagesLandWhereTheyBelong) {
     EXPECT_EQ(e->scaleX, m.width * 480);
     EXPECT_EQ(e->scaleY, m.height * 640);
 
-    SceneSetup scene{1, 0, "strip", "strip.bmp", 0, 0, 640, 480, 0, 0, nullptr};
+    SceneSetup scene{.id = 1, .reserved = 0, .name = "strip", .backgroundFile = "strip.bmp", .x = 0, .y = 0,
+        .width = 640, .height = 480, .viewX = 0, .viewY = 0, .handler = nullptr};
     CreateScene(e, &scene);
-    SceneObjectSetup box{10, 1, "box", "box.bmp", 600, 420, 10, 10, 1, 1, 1, -1, 0, 0, 255, 0, 255, 0};
+    SceneObjectSetup box{.id = 10, .shown = 1, .name = "box", .frameFiles = "box.bmp", .x = 600, .y = 420, .width = 10,
+        .height = 10, .depth = 1, .passive = 1, .hasImage = 1, .frameDelay = -1, .holdFrame = 0, .holdDelay = 0,
+        .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
     AddSceneObject(e, 1, &box);
     ActivateScene(FindScene(e, 1));
-    PointerSetup pointer{12, 1, "cursor.bmp", 0, 0, 8, 8, 0, 0, 0, 0, -1, 255, 0, 255};
+    PointerSetup pointer{.id = ID_POINTER, .shown = 1, .frameFiles = "cursor.bmp", .x = 0, .y = 0, .width = 8,
+        .height = 8, .firstFrame = 0, .lastFrame = 0, .hotX = 0, .hotY = 0, .frameDelay = -1, .keyRed = 255,
+        .keyGreen = 0, .keyBlue = 255};
     CreateMousePointer(e, &pointer);
 
     // The pointer: display positions back to virtual ones, and its sprite placed again.

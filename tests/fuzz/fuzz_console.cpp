@@ -4,6 +4,7 @@
 
 #include "command/Notify.h"
 #include "console/Console.h"
+#include "content/Game.h"
 #include "engine/Devices.h"
 #include "engine/Engine.h"
 #include "engine/Window.h"
@@ -23,15 +24,19 @@ Engine* StartEngine() {
     SetDebugMode(e, 1);
     SetVirtualResolution(e, 640, 480);
     e->gameCallback = Refuse;
-    e->quitKey = 27;
+    e->quitKey = VK_ESCAPE;
     CreateGameWindow(e, nullptr, 0, 0);
     StartDevices(e);
     e->running = 1;
-    SceneSetup scene{0xbb8, 0, "Office", "", 0, 0, 640, 368, 0, 0, nullptr};
+    SceneSetup scene{.id = 0xbb8, .reserved = 0, .name = "Office", .backgroundFile = "", .x = 0, .y = 0, .width = 640,
+        .height = 368, .viewX = 0, .viewY = 0, .handler = nullptr};
     CreateScene(e, &scene);
-    InventorySetup inv{15, 1, 4130, 322, 386, 94, 318, "", 2, 5, 0, 0, 64, 48};
+    InventorySetup inv{.id = ID_INVENTORY, .shown = 1, .code = CODE_INVENTORY, .x = 322, .y = 386, .height = 94,
+        .width = 318, .background = "", .rows = 2, .columns = 5, .gridX = 0, .gridY = 0, .cellWidth = 64,
+        .cellHeight = 48};
     SetupInventory(e, &inv);
-    IconSetup icon{0x3e8, "book", "", 1, 0, 1, 255, 0, 255, 0};
+    IconSetup icon{.id = 0x3e8, .name = "book", .frameFiles = "", .frameDelay = 1, .holdFrame = 0, .holdDelay = 1,
+        .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
     CreateIcon(e, &icon);
     return e;
 }

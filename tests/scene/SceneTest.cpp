@@ -1,5 +1,6 @@
 // Scenes and their objects: activation order, hover memory, hit tests, commands,
 // animation and handlers that change the scenes under the engine's feet.
+#include "content/Game.h"
 #include "frame/Pointer.h"
 #include "scene/SceneObject.h"
 #include "support/EngineFixture.h"
@@ -16,21 +17,23 @@ protected:
         Start();
         AddScene(3000, "Office");
         AddScene(3001, "Airport");
-        PointerSetup pointer{12, 1, "", 5, 5, 32, 32, 1, 1, 16, 16, 1, 255, 0, 255};
+        PointerSetup pointer{.id = ID_POINTER, .shown = 1, .frameFiles = "", .x = 5, .y = 5, .width = 32, .height = 32,
+            .firstFrame = 1, .lastFrame = 1, .hotX = 16, .hotY = 16, .frameDelay = 1, .keyRed = 255, .keyGreen = 0,
+            .keyBlue = 255};
         CreateMousePointer(e, &pointer);
         notes.clear();
     }
     void AddScene(int32_t id, const char* name) {
-        SceneSetup s{id, 0, name, "bg.bmp", 0, 0, 640, 368, 0, 0, SceneHandler};
+        SceneSetup s{.id = id, .reserved = 0, .name = name, .backgroundFile = "bg.bmp", .x = 0, .y = 0, .width = 640,
+            .height = 368, .viewX = 0, .viewY = 0, .handler = SceneHandler};
         CreateScene(e, &s);
     }
     void AddObject(int32_t scene, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t passive = 0,
                    const char* files = "") {
-        SceneObjectSetup o{id, 1, "thing", files, x, y, w, h, 0, passive, 1, -1, 0, 0, 255, 0, 255, 0};
+        SceneObjectSetup o{.id = id, .shown = 1, .name = "thing", .frameFiles = files, .x = x, .y = y, .width = w,
+            .height = h, .depth = 0, .passive = passive, .hasImage = 1, .frameDelay = -1, .holdFrame = 0,
+            .holdDelay = 0, .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
         AddSceneObject(e, scene, &o);
-    }
-    int32_t Command(int32_t target, int32_t command, int32_t p1 = 0, int32_t p2 = 0) {
-        return EngineCommand(e, target, command, p1, p2);
     }
     void PointerTo(int32_t x, int32_t y) { Command(12, CMD_SET_POSITION, x, y); }
 };
@@ -154,7 +157,9 @@ TEST_F(SceneTest, ObjectsGetSpritesOnlyInTheActiveScene) {
 }
 
 TEST_F(SceneTest, AnimationFollowsDelayAndHoldFrame) {
-    SceneObjectSetup o{7, 1, "tv", "a.bmp|b.bmp||a.bmp|", 0, 0, 0, 0, 0, 1, 1, 1, 2, 5, 255, 0, 255, 0};
+    SceneObjectSetup o{.id = 7, .shown = 1, .name = "tv", .frameFiles = "a.bmp|b.bmp||a.bmp|", .x = 0, .y = 0,
+        .width = 0, .height = 0, .depth = 0, .passive = 1, .hasImage = 1, .frameDelay = 1, .holdFrame = 2,
+        .holdDelay = 5, .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
     AddSceneObject(e, 3000, &o);
     Command(3000, CMD_SET_SHOWN, 1);
     SceneObject* tv = FindSceneObject(e->activeScene, 7);
@@ -171,7 +176,9 @@ TEST_F(SceneTest, AnimationFollowsDelayAndHoldFrame) {
 TEST_F(SceneTest, FrameListsSkipEmptyPiecesAndCutLongNames) {
     const std::string longName = std::string(140, 'x') + ".bmp";
     const std::string files = "|a.bmp||" + longName + "|b.bmp|";
-    SceneObjectSetup o{7, 1, "n", files.c_str(), 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 255, 0, 255, 0};
+    SceneObjectSetup o{.id = 7, .shown = 1, .name = "n", .frameFiles = files.c_str(), .x = 0, .y = 0, .width = 0,
+        .height = 0, .depth = 0, .passive = 1, .hasImage = 1, .frameDelay = 1, .holdFrame = 0, .holdDelay = 0,
+        .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
     AddSceneObject(e, 3000, &o);
     SceneObject* obj = FindSceneObject(FindScene(e, 3000), 7);
     ASSERT_EQ(obj->frameCount, 3);
@@ -182,7 +189,8 @@ TEST_F(SceneTest, FrameListsSkipEmptyPiecesAndCutLongNames) {
 }
 
 TEST_F(SceneTest, AMissingBackgroundLogsOneLineAndTheSceneStillRuns) {
-    SceneSetup s{3005, 0, "Void", "nothing.jpg", 0, 0, 640, 480, 0, 0, nullptr};
+    SceneSetup s{.id = 3005, .reserved = 0, .name = "Void", .backgroundFile = "nothing.jpg", .x = 0, .y = 0,
+        .width = 640, .height = 480, .viewX = 0, .viewY = 0, .handler = nullptr};
     CreateScene(e, &s);
     const size_t before = LogLines().size();
     Command(3005, CMD_SET_SHOWN, 1);
@@ -260,6 +268,20 @@ TEST_F(SceneTest, ActivationsAskedForDuringADeactivationComeAfterItsClosingHover
         std::vector<Note> notes;
         int32_t active;
     };
+    // The office's own handler hears its 257 first; the game then hears 257 and the
+    // closing hover. A scene that activates is heard by its own handler, then the game's.
+    const std::vector<Note> officeCloses = {
+        {3000, 3000, NOTIFY_DEACTIVATE, 0, 0},
+        {0, 3000, NOTIFY_DEACTIVATE, 0, 0},
+        {0, 3000, NOTIFY_OBJECT_HOVER, 0, 0},
+    };
+    auto opens = [](int32_t id) {
+        return std::vector<Note>{{id, id, NOTIFY_ACTIVATE, 0, 0}, {0, id, NOTIFY_ACTIVATE, 0, 0}};
+    };
+    auto then = [](std::vector<Note> first, const std::vector<Note>& next) {
+        first.insert(first.end(), next.begin(), next.end());
+        return first;
+    };
     const std::vector<Case> cases = {
         {"another scene, while the office is being hidden", 3001, [&] { Command(3000, CMD_SET_SHOWN, 0); },
          {
@@ -271,38 +293,12 @@ TEST_F(SceneTest, ActivationsAskedForDuringADeactivationComeAfterItsClosingHover
          },
          3001},
         {"the office itself, while it is being hidden", 3000, [&] { Command(3000, CMD_SET_SHOWN, 0); },
-         {
-             {3000, 3000, NOTIFY_DEACTIVATE, 0, 0},
-             {0, 3000, NOTIFY_DEACTIVATE, 0, 0},
-             {0, 3000, NOTIFY_OBJECT_HOVER, 0, 0},
-             {3000, 3000, NOTIFY_ACTIVATE, 0, 0},
-             {0, 3000, NOTIFY_ACTIVATE, 0, 0},
-         },
-         3000},
+         then(officeCloses, opens(3000)), 3000},
         {"the office itself, while it is being reactivated", 3000, [&] { Command(3000, CMD_SET_SHOWN, 1); },
-         {
-             {3000, 3000, NOTIFY_DEACTIVATE, 0, 0},
-             {0, 3000, NOTIFY_DEACTIVATE, 0, 0},
-             {0, 3000, NOTIFY_OBJECT_HOVER, 0, 0},
-             {3000, 3000, NOTIFY_ACTIVATE, 0, 0},
-             {0, 3000, NOTIFY_ACTIVATE, 0, 0},
-         },
-         3000},
+         then(officeCloses, opens(3000)), 3000},
+        // The airport was asked for first and is activated after.
         {"the office itself, while the airport is being activated", 3000, [&] { Command(3001, CMD_SET_SHOWN, 1); },
-         {
-             {3000, 3000, NOTIFY_DEACTIVATE, 0, 0},
-             {0, 3000, NOTIFY_DEACTIVATE, 0, 0},
-             {0, 3000, NOTIFY_OBJECT_HOVER, 0, 0},
-             {3000, 3000, NOTIFY_ACTIVATE, 0, 0},
-             {0, 3000, NOTIFY_ACTIVATE, 0, 0},
-             // The airport was asked for first and is activated after.
-             {3000, 3000, NOTIFY_DEACTIVATE, 0, 0},
-             {0, 3000, NOTIFY_DEACTIVATE, 0, 0},
-             {0, 3000, NOTIFY_OBJECT_HOVER, 0, 0},
-             {3001, 3001, NOTIFY_ACTIVATE, 0, 0},
-             {0, 3001, NOTIFY_ACTIVATE, 0, 0},
-         },
-         3001},
+         then(then(then(officeCloses, opens(3000)), officeCloses), opens(3001)), 3001},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,23 +4,13 @@
 #include <vector>
 
 #include "settings/Settings.h"
+#include "support/CfgFile.h"
 #include "support/TempDir.h"
-
-namespace {
-
-std::string Bytes(std::initializer_list<uint32_t> words) {
-    std::string out = "QV20";
-    for (uint32_t w : words)
-        for (int i = 0; i < 4; ++i) out.push_back(char(uint8_t(w >> (8 * i))));
-    return out;
-}
-
-}  // namespace
 
 TEST(Settings, DefaultsSaveAsTheExact52Bytes) {
     TempDir dir;
     ASSERT_TRUE(SaveSettingsFile("bix2.cfg", DefaultSettings(), nullptr, 0));
-    EXPECT_EQ(ReadFile("bix2.cfg"), Bytes({480, 640, 16, 0, 0, 0, 75, 75, 100, 1, 50, 0}));
+    EXPECT_EQ(ReadFile("bix2.cfg"), CfgBytes({480, 640, 16, 0, 0, 0, 75, 75, 100, 1, 50, 0}));
 }
 
 TEST(Settings, FieldsAreLittleEndianWhateverTheirSign) {
@@ -51,9 +41,9 @@ std::vector<int32_t> Fields(const Settings& s) {
 }  // namespace
 
 TEST(Settings, EveryFieldDecodesFromItsOwnPlaceInTheFile) {
-    const std::string file = Bytes({kDistinct[0], kDistinct[1], kDistinct[2], kDistinct[3], kDistinct[4],
-                                    kDistinct[5], kDistinct[6], kDistinct[7], kDistinct[8], kDistinct[9],
-                                    kDistinct[10], kDistinct[11]});
+    const std::string file = CfgBytes({kDistinct[0], kDistinct[1], kDistinct[2], kDistinct[3], kDistinct[4],
+                                       kDistinct[5], kDistinct[6], kDistinct[7], kDistinct[8], kDistinct[9],
+                                       kDistinct[10], kDistinct[11]});
     const Settings s = DecodeSettings(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     EXPECT_TRUE(HasSettingsMagic(s));
     EXPECT_EQ(s.height, 0x01020304);
@@ -91,9 +81,9 @@ TEST(Settings, AFileCutInsideAFieldKeepsTheBytesItHas) {
          {0x01020304, 0x11121314, 0x21222324, 0x31323334, 0x41424344, 0x51525354, 0x61626364, 0x71727374,
           0x02030405, 0x12131415, 0x22232425, 0x333435}},
     };
-    const std::string file = Bytes({kDistinct[0], kDistinct[1], kDistinct[2], kDistinct[3], kDistinct[4],
-                                    kDistinct[5], kDistinct[6], kDistinct[7], kDistinct[8], kDistinct[9],
-                                    kDistinct[10], kDistinct[11]});
+    const std::string file = CfgBytes({kDistinct[0], kDistinct[1], kDistinct[2], kDistinct[3], kDistinct[4],
+                                       kDistinct[5], kDistinct[6], kDistinct[7], kDistinct[8], kDistinct[9],
+                                       kDistinct[10], kDistinct[11]});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         // Copied, so that a read past the cut shows under AddressSanitizer.
@@ -119,7 +109,7 @@ TEST(Settings, AFourteenByteFileGivesTheDepthItsTwoBytes) {
 
 TEST(Settings, LoadIgnoresBytesBeyondThe52nd) {
     TempDir dir;
-    WriteFile("bix2.cfg", Bytes({480, 640, 32, 0, 1, 3, 10, 20, 30, 0, 99, 3}) + "trailing garbage");
+    WriteFile("bix2.cfg", CfgBytes({480, 640, 32, 0, 1, 3, 10, 20, 30, 0, 99, 3}) + "trailing garbage");
     Settings s{};
     ASSERT_TRUE(LoadSettingsFile("bix2.cfg", s));
     EXPECT_EQ(s.depth, 32);

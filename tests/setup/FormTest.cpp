@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "platform/graph/GraphTesting.h"
 #include "setup/Form.h"
+#include "support/CfgFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -20,23 +21,6 @@ struct Box {
 std::vector<Box> boxes;
 
 void RecordBox(void*, const char* caption, const char* text) { boxes.push_back({caption, text}); }
-
-std::string FileBytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Le(std::initializer_list<int32_t> words) {
-    std::string out = "QV20";
-    for (int32_t w : words)
-        for (int i = 0; i < 4; ++i) out.push_back(char(uint8_t(uint32_t(w) >> (8 * i))));
-    return out;
-}
-
-void WriteCfg(const std::string& bytes) { std::ofstream("bix2.cfg", std::ios::binary) << bytes; }
-
-const std::vector<DisplayMode> kModes = {
-    {600, 800, 16, 0}, {480, 640, 32, 0}, {480, 640, 16, 0}, {480, 640, 16, 60}, {768, 1024, 32, 0}};
 
 class SetupFormTest : public ::testing::Test {
 protected:
@@ -66,8 +50,8 @@ TEST_F(SetupFormTest, SavingUntouchedWritesTheDefaultsWithThePreferredMode) {
     EXPECT_EQ(f.ComboBox1.items[3], "640x480x16x60");
     Button1Click(f);
     EXPECT_TRUE(f.closed);
-    EXPECT_EQ(FileBytes("bix2.cfg").substr(4).size(), 48u);
-    EXPECT_EQ(FileBytes("bix2.cfg"), Le({480, 640, 16, 0, 0, 2, 75, 75, 100, 1, 50, 0}));
+    EXPECT_EQ(ReadFile("bix2.cfg").substr(4).size(), 48u);
+    EXPECT_EQ(ReadFile("bix2.cfg"), CfgBytes({480, 640, 16, 0, 0, 2, 75, 75, 100, 1, 50, 0}));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -90,7 +74,7 @@ TEST_F(SetupFormTest, ModeListsPickTheFirstSmallest640x480) {
 }
 
 TEST_F(SetupFormTest, AFileFromAnotherMachineTakesItsListEntry) {
-    WriteCfg(Le({600, 800, 32, 85, 1, 4, 10, 20, 30, 0, 60, 5}));
+    WriteCfg(CfgBytes({600, 800, 32, 85, 1, 4, 10, 20, 30, 0, 60, 5}));
     SetupForm* f = &Make();
     ASSERT_TRUE(FormCreate(*f));
     EXPECT_EQ(f->ComboBox1.itemIndex, 4);
@@ -101,7 +85,7 @@ TEST_F(SetupFormTest, AFileFromAnotherMachineTakesItsListEntry) {
     EXPECT_EQ(f->CheckBox2.checked, true);
     EXPECT_EQ(f->CheckBox4.checked, true);
     EXPECT_EQ(f->Label6.caption, "10%");
-    WriteCfg(Le({600, 800, 32, 85, 0, 9, 75, 75, 100, 1, 50, 0}));
+    WriteCfg(CfgBytes({600, 800, 32, 85, 0, 9, 75, 75, 100, 1, 50, 0}));
     f = &Make();
     ASSERT_TRUE(FormCreate(*f));
     EXPECT_EQ(f->settings.modeIndex, -1);
@@ -111,7 +95,7 @@ TEST_F(SetupFormTest, AFileFromAnotherMachineTakesItsListEntry) {
 }
 
 TEST_F(SetupFormTest, UncheckingASoundOptionClearsOnlyItsBit) {
-    WriteCfg(Le({480, 640, 16, 0, 0, 2, 75, 75, 100, 1, 50, 31}));
+    WriteCfg(CfgBytes({480, 640, 16, 0, 0, 2, 75, 75, 100, 1, 50, 31}));
     SetupForm& f = Make();
     ASSERT_TRUE(FormCreate(f));
     Click(f, f.CheckBox4);
@@ -121,7 +105,7 @@ TEST_F(SetupFormTest, UncheckingASoundOptionClearsOnlyItsBit) {
 }
 
 TEST_F(SetupFormTest, ControlsRunTheirHandlersOnlyWhenTheirStateChanges) {
-    WriteCfg(Le({480, 640, 16, 0, 0, 2, 0, 75, 100, 0, 50, 0}));
+    WriteCfg(CfgBytes({480, 640, 16, 0, 0, 2, 0, 75, 100, 0, 50, 0}));
     SetupForm& f = Make();
     ASSERT_TRUE(FormCreate(f));
     EXPECT_EQ(f.Label6.caption, "0%");  // a volume of 0 changed nothing
@@ -180,7 +164,7 @@ TEST_F(SetupFormTest, TheGameReadsWhatSetupSaved) {
     SetMusicVolume(e, settings.musicVolume);
     SetSoundFlags(e, settings.soundFlags);
     DestroyEngine(e);
-    const std::string log = FileBytes(DEBUG_LOG_FILE_NAME);
+    const std::string log = ReadFile(DEBUG_LOG_FILE_NAME);
     EXPECT_NE(log.find("   Setting display mode to 640x480x16.\r\n"), std::string::npos);
     EXPECT_NE(log.find("   Setting fading state to DISABLED.\r\n"), std::string::npos);
     EXPECT_NE(log.find("   Setting music volume to 40.\r\n"), std::string::npos);

@@ -14,6 +14,8 @@
 
 #include "platform/graph/GraphTesting.h"
 #include "setup/Main.h"
+#include "support/CfgFile.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -25,23 +27,6 @@ std::vector<Box> boxes;
 void RecordBox(void*, const char* caption, const char* text) {
     boxes.push_back({QString::fromLatin1(caption), QString::fromLatin1(text)});
 }
-
-std::string FileBytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Le(std::initializer_list<int32_t> words) {
-    std::string out = "QV20";
-    for (int32_t w : words)
-        for (int i = 0; i < 4; ++i) out.push_back(char(uint8_t(uint32_t(w) >> (8 * i))));
-    return out;
-}
-
-void WriteCfg(const std::string& bytes) { std::ofstream("bix2.cfg", std::ios::binary) << bytes; }
-
-const std::vector<DisplayMode> kModes = {
-    {600, 800, 16, 0}, {480, 640, 32, 0}, {480, 640, 16, 0}, {480, 640, 16, 60}, {768, 1024, 32, 0}};
 
 }  // namespace
 
@@ -75,7 +60,7 @@ private slots:
     }
 
     void theControlsShowTheFormAndChangeIt() {
-        WriteCfg(Le({480, 640, 16, 0, 1, 2, 10, 75, 100, 0, 60, 5}));
+        WriteCfg(CfgBytes({480, 640, 16, 0, 1, 2, 10, 75, 100, 0, 60, 5}));
         TMainForm* f = Make();
         QVERIFY(f->FormCreate());
         QCOMPARE(f->ComboBox1->count(), 5);
@@ -128,7 +113,7 @@ private slots:
         QTRY_VERIFY(f->CheckBox3->isChecked());
         QTest::keyClick(f, Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(!f->isVisible());
-        QCOMPARE(Le({480, 640, 16, 0, 0, 2, 75, 75, 100, 1, 50, 2}), FileBytes("bix2.cfg"));
+        QCOMPARE(CfgBytes({480, 640, 16, 0, 0, 2, 75, 75, 100, 1, 50, 2}), ReadFile("bix2.cfg"));
     }
 
     void aScreenshotShowsTheDialog() {

@@ -63,33 +63,21 @@ protected:
         current = nullptr;
     }
 
-    // What Run does up to its loop.
+    // Run's start, for the tests to drive its loop by hand.
     void Start(int32_t width = 640, int32_t height = 480, int32_t depth = 16) {
         SetDisplayMode(e, width, height, depth);
         SetVirtualResolution(e, 640, 480);
         e->gameCallback = GameHandler;
-        e->quitKey = 27;
-        ASSERT_EQ(CreateGameWindow(e, nullptr, 0, 0), 1);
-        StartDevices(e);
-        e->running = 1;
-        SendNotification(e, TARGET_ENGINE, NOTIFY_ACTIVATE, 0, 0);
-        e->frameTime = e->lastTickTime = e->frameStatistics.lastStepTime = WIN_GetTime();
+        ASSERT_EQ(StartRun(e, nullptr, 0, 0, VK_ESCAPE), 1);
     }
 
-    // What Run does after its loop.
-    void Stop() {
-        StopDevices(e);
-        FreeAllElements(e);
-        e->running = 0;
-    }
+    // Run's end.
+    void Stop() { EndRun(e); }
 
     // Dispatches every queued message, as the loop does.
     void Pump() {
-        WinMessage m;
-        while (WIN_NullWindow() && WIN_PeekMessage(&m)) {
-            WIN_GetMessage(&m);
-            WIN_TranslateMessage(&m);
-            WIN_DispatchMessage(&m);
+        int32_t quit = 0;
+        while (WIN_NullWindow() && DispatchOneMessage(&quit)) {
         }
     }
     void Post(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
@@ -102,6 +90,9 @@ protected:
         Post(down, 0, intptr_t(x + y * 65536));
     }
     void Key(uint32_t key) { Post(WM_KEYDOWN, key); }
+    int32_t Command(int32_t target, int32_t command, int32_t p1 = 0, int32_t p2 = 0) {
+        return EngineCommand(e, target, command, p1, p2);
+    }
 
     // One frame `ms` after the last, composed and left in the back buffer to be looked
     // at (presenting would hand it away and start the next one black).

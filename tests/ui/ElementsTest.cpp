@@ -1,6 +1,7 @@
 // The verb menu, the inventory, icons, fonts and timed texts.
 #include <algorithm>
 
+#include "content/Game.h"
 #include "frame/Button.h"
 #include "frame/Pointer.h"
 #include "scene/SceneObject.h"
@@ -55,7 +56,9 @@ protected:
     }
 
     void AddPointer() {
-        PointerSetup p{12, 1, "", 0, 0, 32, 32, 0, 0, 0, 0, -1, 255, 0, 255};
+        PointerSetup p{.id = ID_POINTER, .shown = 1, .frameFiles = "", .x = 0, .y = 0, .width = 32, .height = 32,
+            .firstFrame = 0, .lastFrame = 0, .hotX = 0, .hotY = 0, .frameDelay = -1, .keyRed = 255, .keyGreen = 0,
+            .keyBlue = 255};
         CreateMousePointer(e, &p);
     }
     void AddMenu(int32_t disabledSlot = -1) {
@@ -69,27 +72,29 @@ protected:
         menu.shown = 1;
         menu.defaultFormat = "walk~to~";
         for (int32_t i = 0; i < VERB_COUNT; ++i)
-            menu.verbs[i] = VerbSetup{2 + i, i == disabledSlot ? 0 : 1, 4112 + i, 6 + 92 * (i % 3), 6 + 28 * (i / 3),
-                                      28, 92, kVerbs[i], "m.bmp", "d.bmp", "h.bmp", 1};
+            menu.verbs[i] = VerbSetup{.id = ID_VERB_GIVE + i, .enabled = i == disabledSlot ? 0 : 1,
+                .code = CODE_FIRST_VERB + i, .offsetX = 6 + 92 * (i % 3), .offsetY = 6 + 28 * (i / 3), .height = 28,
+                .width = 92, .format = kVerbs[i], .normalImage = "m.bmp", .disabledImage = "d.bmp",
+                .highlightedImage = "h.bmp", .shown = 1};
         SetupCommandMenu(e, &menu);
     }
     void AddInventory() {
-        InventorySetup inv{15, 1, 4130, 322, 386, 94, 318, "inventory.bmp", 2, 5, 0, 0, 64, 48};
+        InventorySetup inv{.id = ID_INVENTORY, .shown = 1, .code = CODE_INVENTORY, .x = 322, .y = 386, .height = 94,
+            .width = 318, .background = "inventory.bmp", .rows = 2, .columns = 5, .gridX = 0, .gridY = 0,
+            .cellWidth = 64, .cellHeight = 48};
         SetupInventory(e, &inv);
     }
     void AddIcons(int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
             const std::string name = "item " + std::to_string(i);
-            IconSetup icon{1000 + i, name.c_str(), "item.bmp", 1, 0, 1, 255, 0, 255, i % 2};
+            IconSetup icon{.id = 1000 + i, .name = name.c_str(), .frameFiles = "item.bmp", .frameDelay = 1,
+                .holdFrame = 0, .holdDelay = 1, .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = i % 2};
             CreateIcon(e, &icon);
         }
     }
-    int32_t Command(int32_t target, int32_t command, int32_t p1 = 0, int32_t p2 = 0) {
-        return EngineCommand(e, target, command, p1, p2);
-    }
     std::vector<int32_t> ScrollReports() {
         std::vector<int32_t> out;
-        for (const Note& n : NotesWith(4130))
+        for (const Note& n : NotesWith(CODE_INVENTORY))
             if (n.p1 == INVENTORY_SCROLL_STATE) out.push_back(n.p2);
         return out;
     }
@@ -108,7 +113,7 @@ TEST_F(ElementsTest, VerbsHighlightWithinTheirRectangleAndClick) {
     EXPECT_EQ(VerbAt(0)->sprite->frame, 0);
     notes.clear();
     Post(WM_LBUTTONDOWN, 0, 98 + 392 * 65536);
-    EXPECT_EQ(NotesWith(4113), (std::vector<Note>{{0, 3, 4113, 1, 0}}));
+    EXPECT_EQ(NotesWith(CODE_FIRST_VERB + 1), (std::vector<Note>{{0, ID_VERB_GIVE + 1, CODE_FIRST_VERB + 1, 1, 0}}));
     Frame(10);
     EXPECT_EQ(Rgb(100, 395), GRAPH_ColorToRgb(GRAPH_MakeColor(0xF0, 0xF0, 0), 16));  // the highlighted image
     EXPECT_EQ(Rgb(10, 395), 0x0000C6u);
@@ -125,7 +130,7 @@ TEST_F(ElementsTest, EnablingAndHidingVerbsShowsInTheirFrames) {
     EXPECT_EQ(VerbAt(2)->sprite->frame, 1);
     notes.clear();
     Press(200, 392);
-    EXPECT_TRUE(NotesWith(4114).empty());
+    EXPECT_TRUE(NotesWith(CODE_FIRST_VERB + 2).empty());
     EXPECT_EQ(Command(4, CMD_SET_SHOWN, 1, 0), 1);
     EXPECT_EQ(VerbAt(2)->sprite->frame, 2);
     EXPECT_EQ(Command(4, CMD_GET_SHOWN, 0, 0), 1);
@@ -141,7 +146,7 @@ TEST_F(ElementsTest, EnablingAndHidingVerbsShowsInTheirFrames) {
     // An enabled but hidden verb is neither highlighted nor clickable.
     notes.clear();
     Press(10 + 92 * 0, 392 + 28);
-    EXPECT_TRUE(NotesWith(4115).empty());
+    EXPECT_TRUE(NotesWith(CODE_FIRST_VERB + 3).empty());
 }
 
 TEST_F(ElementsTest, MenuMovesItsVerbsAndPlacesThemScaled) {
@@ -226,14 +231,14 @@ TEST_F(ElementsTest, InventoryCellsHoverAndClick) {
     Move(451, 434);
     Move(10, 10);    // off the grid
     std::vector<int32_t> hovers;
-    for (const Note& n : NotesWith(4130))
+    for (const Note& n : NotesWith(CODE_INVENTORY))
         if (n.p1 == INVENTORY_ICON_HOVER) hovers.push_back(n.p2);
     EXPECT_EQ(hovers, (std::vector<int32_t>{1006, 1000, 0}));
     notes.clear();
     Press(386, 434);
     Press(450, 434);  // an empty cell raises nothing
     std::vector<int32_t> clicks;
-    for (const Note& n : NotesWith(4130))
+    for (const Note& n : NotesWith(CODE_INVENTORY))
         if (n.p1 == INVENTORY_ICON_CLICKED) clicks.push_back(n.p2);
     EXPECT_EQ(clicks, (std::vector<int32_t>{1000}));
     // Hidden, it reports nothing and hides every icon.
@@ -241,7 +246,7 @@ TEST_F(ElementsTest, InventoryCellsHoverAndClick) {
     Command(15, CMD_SET_SHOWN, 0);
     Move(386, 434);
     Press(386, 434);
-    EXPECT_TRUE(NotesWith(4130).empty());
+    EXPECT_TRUE(NotesWith(CODE_INVENTORY).empty());
     EXPECT_EQ(FindIcon(e, 1000)->sprite->visible, 0);
     Command(15, CMD_SET_SHOWN, 1);
     EXPECT_EQ(ScrollReports(), (std::vector<int32_t>{0}));
@@ -293,8 +298,10 @@ TEST_F(ElementsTest, DeletingACarriedIconUpdatesTheInventory) {
 
 TEST_F(ElementsTest, TwoIconsWithOneIdFindTheFirst) {
     Start();
-    IconSetup a{1000, "first", "item.bmp", 1, 0, 1, 255, 0, 255, 0};
-    IconSetup b{1000, "second", "item.bmp", 1, 0, 1, 255, 0, 255, 0};
+    IconSetup a{.id = 1000, .name = "first", .frameFiles = "item.bmp", .frameDelay = 1, .holdFrame = 0, .holdDelay = 1,
+        .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
+    IconSetup b{.id = 1000, .name = "second", .frameFiles = "item.bmp", .frameDelay = 1, .holdFrame = 0, .holdDelay = 1,
+        .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
     CreateIcon(e, &a);
     CreateIcon(e, &b);
     EXPECT_STREQ(FindIcon(e, 1000)->name, "first");
@@ -305,9 +312,11 @@ TEST_F(ElementsTest, TwoIconsWithOneIdFindTheFirst) {
 TEST_F(ElementsTest, CarriedIconsAnimateInInventoryOrder) {
     Start();
     AddInventory();
-    IconSetup sushi{1011, "sushi", "item.bmp|item.bmp|item.bmp", 3, 0, 3, 255, 0, 255, 1};
+    IconSetup sushi{.id = 1011, .name = "sushi", .frameFiles = "item.bmp|item.bmp|item.bmp", .frameDelay = 3,
+        .holdFrame = 0, .holdDelay = 3, .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 1};
     CreateIcon(e, &sushi);
-    IconSetup still{1012, "still", "item.bmp", 1, 0, 1, 255, 0, 255, 0};
+    IconSetup still{.id = 1012, .name = "still", .frameFiles = "item.bmp", .frameDelay = 1, .holdFrame = 0,
+        .holdDelay = 1, .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
     CreateIcon(e, &still);
     Command(15, CMD_ADD_ICON, 1011);
     std::vector<int32_t> frames;
@@ -321,7 +330,7 @@ TEST_F(ElementsTest, CarriedIconsAnimateInInventoryOrder) {
 
 TEST_F(ElementsTest, FontPaletteEntriesAndTheirRefusals) {
     Start();
-    FontSetup font{2000, "font1.bmp", 15, 0, 0, 0};
+    FontSetup font{.id = ID_FONT, .image = "font1.bmp", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
     CreateTextFont(e, &font);
     Font* f = FindFont(e, 2000);
     ASSERT_NE(f->bitplane.palette, nullptr);
@@ -339,7 +348,7 @@ TEST_F(ElementsTest, FontPaletteEntriesAndTheirRefusals) {
 TEST_F(ElementsTest, FontsStretchInQuarterSteps) {
     Start(1024, 768, 16);
     EXPECT_EQ(e->scaleX, 491520);
-    FontSetup font{2000, "font1.bmp", 15, 0, 0, 0};
+    FontSetup font{.id = ID_FONT, .image = "font1.bmp", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
     CreateTextFont(e, &font);
     EXPECT_EQ(FindFont(e, 2000)->bitplane.width, 192);  // x1.5, not x1.6
     EXPECT_EQ(FindFont(e, 2000)->bitplane.bitsPerPixel, 8);
@@ -347,7 +356,7 @@ TEST_F(ElementsTest, FontsStretchInQuarterSteps) {
 }
 
 TEST_F(ElementsTest, FontsWorkBeforeTheEngineRuns) {
-    FontSetup font{2000, "font1.bmp", 15, 0, 0, 0};
+    FontSetup font{.id = ID_FONT, .image = "font1.bmp", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
     CreateTextFont(e, &font);
     ASSERT_NE(FindFont(e, 2000), nullptr);
     Start();
@@ -356,7 +365,7 @@ TEST_F(ElementsTest, FontsWorkBeforeTheEngineRuns) {
 
 TEST_F(ElementsTest, TimedTextsLiveTheirDurationPlusOneTick) {
     Start();
-    FontSetup font{2000, "font1.bmp", 15, 0, 0, 0};
+    FontSetup font{.id = ID_FONT, .image = "font1.bmp", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
     CreateTextFont(e, &font);
     AddTextOverlay(e, "hello", 50, 450, 2000, 0);
     AddTextOverlay(e, "world", 220, 462, 2000, 100);
@@ -389,10 +398,10 @@ TEST_F(ElementsTest, TimedTextsLiveTheirDurationPlusOneTick) {
 
 TEST_F(ElementsTest, TheSentenceIsDrawnCentredInTheFontsColours) {
     Start();
-    FontSetup font{2000, "font1.bmp", 15, 0, 0, 0};
+    FontSetup font{.id = ID_FONT, .image = "font1.bmp", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
     CreateTextFont(e, &font);
     AddMenu();
-    CommandLineSetup line{16, 1, 4131, 368, 2000};
+    CommandLineSetup line{.id = ID_COMMAND_LINE, .shown = 1, .code = CODE_SENTENCE, .y = INTERFACE_Y, .font = ID_FONT};
     SetupCommandLine(e, &line);
     Command(16, CMD_SET_SENTENCE, SENTENCE_VERB, 1);
     ASSERT_STREQ(e->commandLine->text, "walk to");
@@ -414,7 +423,7 @@ TEST_F(ElementsTest, ElementsComeBackAfterTheWindowWasAway) {
     AddInventory();
     AddIcons(2);
     Command(15, CMD_ADD_ICON, 1000);
-    FontSetup font{2000, "font1.bmp", 15, 0, 0, 0};
+    FontSetup font{.id = ID_FONT, .image = "font1.bmp", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
     CreateTextFont(e, &font);
     WIN_NullSend(WM_ACTIVATE, 0, 0);
     EXPECT_EQ(VerbAt(0)->sprite, nullptr);
@@ -433,22 +442,29 @@ TEST_F(ElementsTest, ElementsMadeWhileTheWindowIsAwayLoadOncePerStartInTheirOwnS
     WriteSolidBmp("scene.bmp", 640, 368, 0x204060);
     WriteSolidBmp("thing.bmp", 20, 20, 0xC00000);
     Start();
-    SceneSetup office{3000, 0, "Office", "scene.bmp", 0, 0, 640, 368, 0, 0, nullptr};
+    SceneSetup office{.id = 3000, .reserved = 0, .name = "Office", .backgroundFile = "scene.bmp", .x = 0, .y = 0,
+        .width = 640, .height = 368, .viewX = 0, .viewY = 0, .handler = nullptr};
     CreateScene(e, &office);
     WIN_NullSend(WM_ACTIVATE, 0, 0);
     ASSERT_EQ(e->devicesUp, 0);
     const int32_t decodedBefore = GRAPH_DecodedImageCount();
 
     // Everything the running engine can make, made while the devices are stopped.
-    PointerSetup pointer{12, 1, "cursor.bmp|cursor.bmp", 0, 0, 16, 16, 0, 1, 0, 0, 1, 255, 0, 255};
+    PointerSetup pointer{.id = ID_POINTER, .shown = 1, .frameFiles = "cursor.bmp|cursor.bmp", .x = 0, .y = 0,
+        .width = 16, .height = 16, .firstFrame = 0, .lastFrame = 1, .hotX = 0, .hotY = 0, .frameDelay = 1,
+        .keyRed = 255, .keyGreen = 0, .keyBlue = 255};
     CreateMousePointer(e, &pointer);
     AddMenu();
     AddInventory();
     AddIcons(2);
     Command(15, CMD_ADD_ICON, 1000);
-    ButtonSetup button{13, 1, 4128, 600, 400, 32, 48, "Arrow", "m.bmp", "d.bmp", "h.bmp", 1};
+    ButtonSetup button{.id = ID_ARROW_UP, .enabled = 1, .code = CODE_ARROW_UP, .x = 600, .y = 400, .height = 32,
+        .width = 48, .name = "Arrow", .normalImage = "m.bmp", .disabledImage = "d.bmp", .highlightedImage = "h.bmp",
+        .shown = 1};
     CreateButton(e, &button);
-    SceneObjectSetup thing{4002, 1, "thing", "thing.bmp", 10, 10, 20, 20, 0, 0, 1, -1, 0, 0, 255, 0, 255, 0};
+    SceneObjectSetup thing{.id = ID_DOOR, .shown = 1, .name = "thing", .frameFiles = "thing.bmp", .x = 10, .y = 10,
+        .width = 20, .height = 20, .depth = 0, .passive = 0, .hasImage = 1, .frameDelay = -1, .holdFrame = 0,
+        .holdDelay = 0, .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
     AddSceneObject(e, 3000, &thing);
     Command(3000, CMD_SET_SHOWN, 1);
     EXPECT_EQ(GRAPH_DecodedImageCount(), decodedBefore);

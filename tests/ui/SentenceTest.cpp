@@ -1,4 +1,5 @@
 // The sentence line's composition, driven through its commands.
+#include "content/Game.h"
 #include "frame/Pointer.h"
 #include "scene/SceneObject.h"
 #include "support/EngineFixture.h"
@@ -24,26 +25,35 @@ protected:
         menu.shown = 1;
         menu.defaultFormat = "walk~to~";
         for (int32_t i = 0; i < VERB_COUNT; ++i)
-            menu.verbs[i] = VerbSetup{2 + i, 1, 4112 + i, 6 + 92 * (i % 3), 6 + 28 * (i / 3), 28, 92, kFormats[i],
-                                      "", "", "", 1};
+            menu.verbs[i] = VerbSetup{.id = ID_VERB_GIVE + i, .enabled = 1, .code = CODE_FIRST_VERB + i,
+                .offsetX = 6 + 92 * (i % 3), .offsetY = 6 + 28 * (i / 3), .height = 28, .width = 92,
+                .format = kFormats[i], .normalImage = "", .disabledImage = "", .highlightedImage = "", .shown = 1};
         SetupCommandMenu(e, &menu);
-        IconSetup book{1000, "book", "", 1, 0, 1, 255, 0, 255, 0};
-        IconSetup crystal{1001, "blue crystal", "", 1, 0, 1, 255, 0, 255, 1};
+        IconSetup book{.id = 1000, .name = "book", .frameFiles = "", .frameDelay = 1, .holdFrame = 0, .holdDelay = 1,
+            .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
+        IconSetup crystal{.id = 1001, .name = "blue crystal", .frameFiles = "", .frameDelay = 1, .holdFrame = 0,
+            .holdDelay = 1, .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 1};
         CreateIcon(e, &book);
         CreateIcon(e, &crystal);
-        SceneSetup office{3000, 0, "Office", "", 0, 0, 640, 368, 0, 0, nullptr};
+        SceneSetup office{.id = 3000, .reserved = 0, .name = "Office", .backgroundFile = "", .x = 0, .y = 0,
+            .width = 640, .height = 368, .viewX = 0, .viewY = 0, .handler = nullptr};
         CreateScene(e, &office);
-        SceneObjectSetup door{4002, 1, "door", "", 35, 60, 100, 140, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0};
+        SceneObjectSetup door{.id = ID_DOOR, .shown = 1, .name = "door", .frameFiles = "", .x = 35, .y = 60,
+            .width = 100, .height = 140, .depth = 0, .passive = 0, .hasImage = 0, .frameDelay = -1, .holdFrame = 0,
+            .holdDelay = 0, .keyRed = 0, .keyGreen = 0, .keyBlue = 0, .twoObjects = 0};
         AddSceneObject(e, 3000, &door);
         ActivateScene(FindScene(e, 3000));
-        CommandLineSetup line{16, 1, 4131, 368, 2000};
+        CommandLineSetup line{.id = ID_COMMAND_LINE, .shown = 1, .code = CODE_SENTENCE, .y = INTERFACE_Y,
+            .font = ID_FONT};
         SetupCommandLine(e, &line);
         notes.clear();
     }
-    int32_t Set(int32_t part, int32_t value) { return EngineCommand(e, 16, CMD_SET_SENTENCE, part, value); }
-    int32_t Get(int32_t part) { return EngineCommand(e, 16, CMD_GET_SENTENCE, part, 0); }
+    int32_t Set(int32_t part, int32_t value) {
+        return EngineCommand(e, ID_COMMAND_LINE, CMD_SET_SENTENCE, part, value);
+    }
+    int32_t Get(int32_t part) { return EngineCommand(e, ID_COMMAND_LINE, CMD_GET_SENTENCE, part, 0); }
     std::string Text() const { return e->commandLine->text; }
-    std::vector<Note> Completions() const { return NotesWith(4131); }
+    std::vector<Note> Completions() const { return NotesWith(CODE_SENTENCE); }
 };
 
 }  // namespace
@@ -170,7 +180,8 @@ TEST_F(SentenceTest, FormatsWithFewerSeparatorsAndUnknownVerbs) {
 
 TEST_F(SentenceTest, LongSentencesAreCutAt128) {
     const std::string longName(120, 'n');
-    IconSetup big{1099, longName.c_str(), "", 1, 0, 1, 255, 0, 255, 0};
+    IconSetup big{.id = 1099, .name = longName.c_str(), .frameFiles = "", .frameDelay = 1, .holdFrame = 0,
+        .holdDelay = 1, .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
     CreateIcon(e, &big);
     Set(SENTENCE_VERB, 9);
     Set(SENTENCE_HOVER, 1099);
@@ -181,8 +192,8 @@ TEST_F(SentenceTest, AHandlerThatClearsTheCompleteSentenceLeavesItConsistent) {
     int32_t depth = 0;
     onGame = [&](int32_t, int32_t code, int32_t, int32_t) {
         if (code == 4131 && depth++ == 0) {
-            EngineCommand(e, 16, CMD_SET_SENTENCE, SENTENCE_CLEAR, 0);
-            EngineCommand(e, 16, CMD_SET_SENTENCE, SENTENCE_VERB, 1);
+            EngineCommand(e, ID_COMMAND_LINE, CMD_SET_SENTENCE, SENTENCE_CLEAR, 0);
+            EngineCommand(e, ID_COMMAND_LINE, CMD_SET_SENTENCE, SENTENCE_VERB, 1);
         }
         return 1;
     };
@@ -194,7 +205,7 @@ TEST_F(SentenceTest, AHandlerThatClearsTheCompleteSentenceLeavesItConsistent) {
     EXPECT_EQ(Completions().back(), (Note{0, 5, 4131, 4002, 0}));
     // A handler that deletes the line itself.
     onGame = [&](int32_t, int32_t code, int32_t, int32_t) {
-        if (code == 4131) EngineCommand(e, 16, CMD_DELETE, 0, 0);
+        if (code == CODE_SENTENCE) EngineCommand(e, ID_COMMAND_LINE, CMD_DELETE, 0, 0);
         return 1;
     };
     Set(SENTENCE_VERB, 5);

@@ -13,6 +13,7 @@
 
 #include "archive/Archive.h"
 #include "command/Notify.h"
+#include "content/Game.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Options.h"
@@ -76,11 +77,16 @@ int32_t Record(Engine* e, int32_t id, int32_t code, int32_t p1, int32_t p2) {
     if (code == NOTIFY_ACTIVATE && id == TARGET_ENGINE) {
         engineProcedure = e->window->procedure;
         e->window->procedure = Recorder;
-        PointerSetup pointer{12, 1, "pointer.bmp", 320, 240, 16, 16, 0, 0, 0, 0, -1, 255, 0, 255};
+        PointerSetup pointer{.id = ID_POINTER, .shown = 1, .frameFiles = "pointer.bmp", .x = 320, .y = 240, .width = 16,
+            .height = 16, .firstFrame = 0, .lastFrame = 0, .hotX = 0, .hotY = 0, .frameDelay = -1, .keyRed = 255,
+            .keyGreen = 0, .keyBlue = 255};
         CreateMousePointer(e, &pointer);
-        SceneSetup room{3001, 0, "Room", "room.bmp", 0, 0, 640, 480, 0, 0, nullptr};
+        SceneSetup room{.id = 3001, .reserved = 0, .name = "Room", .backgroundFile = "room.bmp", .x = 0, .y = 0,
+            .width = 640, .height = 480, .viewX = 0, .viewY = 0, .handler = nullptr};
         CreateScene(e, &room);
-        SceneObjectSetup door{4002, 1, "door", "", 35, 60, 100, 140, 0, 0, 0, -1, 0, 0, 255, 0, 255, 0};
+        SceneObjectSetup door{.id = ID_DOOR, .shown = 1, .name = "door", .frameFiles = "", .x = 35, .y = 60,
+            .width = 100, .height = 140, .depth = 0, .passive = 0, .hasImage = 0, .frameDelay = -1, .holdFrame = 0,
+            .holdDelay = 0, .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
         AddSceneObject(e, 3001, &door);
         Scene* scene = FindScene(e, 3001);
         if (scene) ActivateScene(scene);
@@ -111,7 +117,7 @@ int main(int argc, char** argv) {
     SetVirtualResolution(e, 640, 480);
     e->gameCallback = Record;
     UseOptions(options, OPTIONS_FILE_NAME);
-    const int32_t result = Run(e, nullptr, 0, 101, 27);
+    const int32_t result = Run(e, nullptr, 0, 101, VK_ESCAPE);
     DestroyEngine(e);
     if (pad) SDL_JoystickClose(pad);
     std::fclose(notes);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "command/Notify.h"
+#include "content/Game.h"
 #include "engine/Engine.h"
 #include "engine/Window.h"
 #include "frame/Pointer.h"
@@ -17,7 +18,9 @@ int32_t Record(Engine* e, int32_t id, int32_t code, int32_t p1, int32_t p2) {
     std::fprintf(out, "%d %d %d %d\n", code, id, p1, p2);
     std::fflush(out);
     if (code == NOTIFY_ACTIVATE && id == TARGET_ENGINE) {
-        PointerSetup pointer{12, 1, "", 0, 0, 32, 32, 0, 0, 0, 0, -1, 255, 0, 255};
+        PointerSetup pointer{.id = ID_POINTER, .shown = 1, .frameFiles = "", .x = 0, .y = 0, .width = 32, .height = 32,
+            .firstFrame = 0, .lastFrame = 0, .hotX = 0, .hotY = 0, .frameDelay = -1, .keyRed = 255, .keyGreen = 0,
+            .keyBlue = 255};
         CreateMousePointer(e, &pointer);
     }
     return 1;
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
     SetDisplayMode(e, std::atoi(argv[1]), std::atoi(argv[2]), 32);
     SetVirtualResolution(e, std::atoi(argv[1]), std::atoi(argv[2]));
     e->gameCallback = Record;
-    const int32_t result = Run(e, nullptr, 0, 101, 27);
+    const int32_t result = Run(e, nullptr, 0, 101, VK_ESCAPE);
     DestroyEngine(e);
     std::fclose(out);
     return result;
