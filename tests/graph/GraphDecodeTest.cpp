@@ -276,6 +276,15 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
 // in another folder of the same name, is read again, as a start must see the package
 // that is there now. Each named by a relative and by an absolute path.
 TEST(Decode, APackageIsReadAheadOnceAndReadAgainWhenChangedOrReplaced) {
+#ifdef _WIN32
+    // File times there are too coarse to trust what was read ahead: each stretch is read.
+    // An open file cannot be replaced there, so only a rewrite in place can happen.
+    constexpr int32_t kReadsForTwoStretches = 2;
+    constexpr size_t kPossibleChanges = 1;
+#else
+    constexpr int32_t kReadsForTwoStretches = 1;
+    constexpr size_t kPossibleChanges = 3;
+#endif
     TempDir dir;
     std::map<uint32_t, std::string> bmp;
     for (uint32_t rgb : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
@@ -308,9 +317,9 @@ TEST(Decode, APackageIsReadAheadOnceAndReadAgainWhenChangedOrReplaced) {
          }},
     };
     std::vector<std::pair<std::string, const Change*>> cases;
-    for (const Change& change : changes)
+    for (size_t c = 0; c < kPossibleChanges; ++c)
         for (const fs::path& base : {fs::path("rel"), dir.path() / "abs"})
-            cases.push_back({(base / change.what / "pack.bin").string(), &change});
+            cases.push_back({(base / changes[c].what / "pack.bin").string(), &changes[c]});
     for (const auto& [path, change] : cases) WriteFile(path, bmp[0xFF0000] + bmp[0x00FF00]);
     // Their last change must lie well in the past for the read ahead to be trusted.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
@@ -325,7 +334,7 @@ TEST(Decode, APackageIsReadAheadOnceAndReadAgainWhenChangedOrReplaced) {
         const int32_t reads = GRAPH_FileReadCount();
         EXPECT_EQ(colourAt(0), 0xFF0000u);
         EXPECT_EQ(colourAt(size), 0x00FF00u);
-        EXPECT_EQ(GRAPH_FileReadCount(), reads + 1);
+        EXPECT_EQ(GRAPH_FileReadCount(), reads + kReadsForTwoStretches);
         change->apply(path);
         EXPECT_EQ(colourAt(size), 0x0000FFu);
     }
