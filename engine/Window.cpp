@@ -88,12 +88,10 @@ void EndRun(Engine* e) {
 
 int32_t Run(Engine* e, void* instance, int32_t showCommand, int32_t icon, int32_t quitKey) {
     if (!StartRun(e, instance, showCommand, icon, quitKey)) return 0;
-    if (e->devicesUp) {
-        MessageLoop(e);
-        EndRun(e);
-    } else {
-        e->running = 0;  // no loop without devices: the run is over at once
-    }
+    // No loop without devices: the run is over at once, and what the game made on
+    // activation is freed all the same.
+    if (e->devicesUp) MessageLoop(e);
+    EndRun(e);
     return 1;
 }
 

@@ -72,6 +72,12 @@ TEST_F(RunTest, ASecondRunWhileRunningReturns0AndLogs) {
 TEST_F(RunTest, GraphicsStartFailureStillSends256AndReturns1WithoutALoop) {
     SetDisplayMode(e, 640, 480, 24);
     e->gameCallback = GameHandler;
+    SceneSetup room{.id = 3000, .reserved = 0, .name = "Room", .backgroundFile = "room.bmp", .x = 0, .y = 0,
+        .width = 640, .height = 480, .viewX = 0, .viewY = 0, .handler = nullptr};
+    onGame = [&](int32_t, int32_t code, int32_t, int32_t) {
+        if (code == NOTIFY_ACTIVATE) CreateScene(e, &room);
+        return 1;
+    };
     bool looped = false;
     WIN_NullOnIdle([&] { looped = true; });
     EXPECT_EQ(::Run(e, nullptr, 0, 101, VK_ESCAPE), 1);
@@ -84,6 +90,8 @@ TEST_F(RunTest, GraphicsStartFailureStillSends256AndReturns1WithoutALoop) {
     EXPECT_EQ(WIN_NullMessageBoxes()[0].text, "Could not initialize the graphics device.");
     EXPECT_TRUE(Logged("Initializing graphics...failed."));
     EXPECT_EQ(e->running, 0);
+    // What the game made on activation is freed when the run ends, as after a loop.
+    EXPECT_EQ(e->firstScene, nullptr);
 }
 
 TEST_F(EngineFixture, TheWindowCoversTheScreen) {
