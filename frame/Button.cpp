@@ -58,10 +58,15 @@ void HighlightButtons(Engine* e) {
     for (Button* b = e->firstButton; b; b = b->next) HighlightImageButton(b, p->x, p->y);
 }
 
+const Button* ButtonAt(const Engine* e, int32_t x, int32_t y) {
+    for (const Button* b = e->firstButton; b; b = b->next)
+        if (ImageButtonTakes(b, x, y)) return b;
+    return nullptr;
+}
+
 void ClickButtons(Engine* e, int32_t mode) {
     const MousePointer* p = e->mousePointer;
-    for (Button* b = e->firstButton; b; b = b->next)
-        if (ClickImageButton(e, b, p->x, p->y, mode)) return;
+    if (const Button* b = ButtonAt(e, p->x, p->y)) ClickImageButton(e, b, p->x, p->y, mode);
 }
 
 bool ButtonCommandStep(Engine* e, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result) {

@@ -36,7 +36,9 @@ void FreeAllButtons(Engine* engine);
 // Frame 2 under the pointer and 0 elsewhere for enabled, shown buttons; every sprite's
 // visible flag follows its button's shown flag.
 void HighlightButtons(Engine* engine);
-// The first enabled, shown button under the pointer raises its code.
+// The first enabled, shown button at (x, y); null for none.
+const Button* ButtonAt(const Engine* engine, int32_t x, int32_t y);
+// The button at the pointer raises its code.
 void ClickButtons(Engine* engine, int32_t mode);
 
 bool ButtonCommandStep(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result);

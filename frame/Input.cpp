@@ -66,7 +66,7 @@ void GameInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
 }  // namespace
 
 void HandleInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    ReleasePointerKeys(e, message, wParam);
+    ReleasePointerKeys(e, message, wParam, lParam);
     if (e->messageBoxShown) return;
     if (message == WM_KEYDOWN) EngineKeys(e, wParam);
     if (!e->consoleShown && lParam != CONSOLE_OUTPUT_MARK) {

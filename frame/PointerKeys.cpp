@@ -73,7 +73,7 @@ Target Reached(const Engine* e, int32_t x, int32_t y) {
     const uint32_t packed = uint32_t(PointerLParam(e, x, y));
     const int64_t dx = packed & 0xFFFF, dy = packed >> 16;
     return Target{e->scaleX > 0 ? int32_t(dx * SCALE_ONE / e->scaleX) : 0,
-                  e->scaleY > 0 ? int32_t(dy * SCALE_ONE / e->scaleY) : 0};
+                  e->scaleY > 0 ? int32_t(dy * SCALE_ONE / e->scaleY) : 0, 0, 0};
 }
 
 void Click(Engine* e, int32_t button) {
@@ -133,6 +133,11 @@ int32_t StickStep(int32_t value, int32_t& rest) {
     return int32_t(whole);
 }
 
+int32_t StickValue(intptr_t lParam) { return int32_t(std::clamp<intptr_t>(lParam, -32768, 32767)); }
+
+// Back in the dead zone, the stick has been let go: no fraction waits.
+bool StickRests(int32_t value) { return value >= -STICK_DEAD_ZONE && value <= STICK_DEAD_ZONE; }
+
 }  // namespace
 
 bool PointerKeyInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -151,15 +156,13 @@ bool PointerKeyInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lPa
         }
         c = PadControl(wParam);
     } else if (message == WM_PAD_STICK) {
-        const int32_t value = int32_t(std::clamp<intptr_t>(lParam, -32768, 32767));
-        // Back in the dead zone, the stick has been let go: no fraction waits.
-        const bool rests = value >= -STICK_DEAD_ZONE && value <= STICK_DEAD_ZONE;
+        const int32_t value = StickValue(lParam);
         if (wParam == 0) {
             k.stickX = value;
-            if (rests) k.stickRestX = 0;
+            if (StickRests(value)) k.stickRestX = 0;
         } else if (wParam == 1) {
             k.stickY = value;
-            if (rests) k.stickRestY = 0;
+            if (StickRests(value)) k.stickRestY = 0;
         }
         return wParam <= 1;
     } else {
@@ -180,7 +183,7 @@ bool PointerKeyInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lPa
     return true;
 }
 
-void ReleasePointerKeys(Engine* e, uint32_t message, uintptr_t wParam) {
+void ReleasePointerKeys(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     PointerKeys& k = e->play.keys;
     if (message == WM_ACTIVATE && (wParam & 0xFFFF) == 0) {
         k.heldMoves = k.tappedMoves = k.heldClicks = 0;
@@ -193,6 +196,12 @@ void ReleasePointerKeys(Engine* e, uint32_t message, uintptr_t wParam) {
         c = KeyControl(wParam, false);
     } else if (message == WM_PAD_BUTTONUP) {
         c = PadControl(wParam);
+    } else if (message == WM_PAD_STICK && StickRests(StickValue(lParam))) {
+        // Stick motion only reaches the pointer in the game, but letting go counts in
+        // every state, as a key's release does.
+        if (wParam == 0) k.stickX = k.stickRestX = 0;
+        if (wParam == 1) k.stickY = k.stickRestY = 0;
+        return;
     } else {
         return;
     }

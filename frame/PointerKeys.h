@@ -19,9 +19,10 @@ constexpr int32_t STICK_DEAD_ZONE = 8000;
 // box); true when it was one of the pointer controls.
 bool PointerKeyInput(Engine* engine, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// Key and button releases, and losing activation, in every state: a key let go while
-// the console was up must not keep the pointer moving.
-void ReleasePointerKeys(Engine* engine, uint32_t message, uintptr_t wParam);
+// Key and button releases, a stick back in its dead zone, and losing activation, in
+// every state: a key or stick let go while the console was up must not keep the
+// pointer moving.
+void ReleasePointerKeys(Engine* engine, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // One game tick: moves the pointer by the held directions and the stick.
 void MovePointerByKeys(Engine* engine);

@@ -98,23 +98,24 @@ void FreeSceneObjects(Scene* s) {
 
 SceneObject* FindSceneObject(Scene* s, int32_t id) { return FindNode(s->firstObject, id); }
 
+const SceneObject* SceneObjectAt(const Scene* s, int32_t x, int32_t y) {
+    // Objects are hit in scene coordinates: pointer - scene position + view offset.
+    const int32_t px = Add32(Sub32(x, s->x), s->viewX), py = Add32(Sub32(y, s->y), s->viewY);
+    for (const SceneObject* o = s->firstObject; o; o = o->next)
+        if (!o->passive && Hit(o, px, py)) return o;
+    return nullptr;
+}
+
 void HitTestSceneObjects(Scene* s, int32_t mode) {
     Engine* e = s->engine;
     const MousePointer* p = e->mousePointer;
     if (!p) return;
-    const int32_t px = Add32(Sub32(p->x, s->x), s->viewX), py = Add32(Sub32(p->y, s->y), s->viewY);
-    int32_t hovered = 0;
-    for (SceneObject* o = s->firstObject; o; o = o->next) {
-        if (o->passive || !Hit(o, px, py)) continue;
-        if (mode == 0) {
-            hovered = o->id;
-            break;
-        }
-        if (mode == BUTTON_LEFT) {
-            SendNotification(e, s->id, NOTIFY_OBJECT_CLICKED, o->id, 0);
-            return;
-        }
+    const SceneObject* o = SceneObjectAt(s, p->x, p->y);
+    if (o && mode == BUTTON_LEFT) {
+        SendNotification(e, s->id, NOTIFY_OBJECT_CLICKED, o->id, 0);
+        return;
     }
+    const int32_t hovered = o && mode == 0 ? o->id : 0;
     if (hovered == s->hoverObjectId) return;
     s->hoverObjectId = hovered;
     SendNotification(e, s->id, NOTIFY_OBJECT_HOVER, hovered, 0);

@@ -54,6 +54,10 @@ void FreeSceneObject(Scene* scene, SceneObject* object);
 void FreeSceneObjects(Scene* scene);
 SceneObject* FindSceneObject(Scene* scene, int32_t id);
 
+// The object a pointer at (x, y) hits: the first in list order that is not passive and
+// covers the point, shown or not; null for none.
+const SceneObject* SceneObjectAt(const Scene* scene, int32_t x, int32_t y);
+
 // Mode 0: the hovered object changes (263). Mode 1: the object clicked (264).
 // Other modes find nothing, so a remembered hover becomes 0.
 void HitTestSceneObjects(Scene* scene, int32_t mode);

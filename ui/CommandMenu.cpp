@@ -105,13 +105,19 @@ void HighlightVerbs(Engine* e) {
         if (v) HighlightImageButton(v, p->x, p->y);
 }
 
+const Verb* VerbAt(const Engine* e, int32_t x, int32_t y) {
+    const CommandMenu* m = e->commandMenu;
+    if (!m || !m->shown) return nullptr;
+    for (const Verb* v : m->verbs)
+        if (v && ImageButtonTakes(v, x, y)) return v;
+    return nullptr;
+}
+
 bool ClickVerbs(Engine* e, int32_t button) {
     const MousePointer* p = e->mousePointer;
-    const CommandMenu* m = e->commandMenu;
-    if (button == 0 || !p || !p->shown || !m || !m->shown) return false;
-    for (const Verb* v : m->verbs)
-        if (v && ClickImageButton(e, v, p->x, p->y, button)) return true;
-    return false;
+    if (button == 0 || !p || !p->shown) return false;
+    const Verb* v = VerbAt(e, p->x, p->y);
+    return v && ClickImageButton(e, v, p->x, p->y, button);
 }
 
 void MoveCommandMenu(Engine* e, int32_t x, int32_t y) {

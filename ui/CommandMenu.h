@@ -59,7 +59,9 @@ void FreeCommandMenu(Engine* engine);
 void DrawCommandMenu(Engine* engine);
 // Under the pointer an enabled, shown verb shows frame 2, else 0; visibility follows shown.
 void HighlightVerbs(Engine* engine);
-// The first enabled, shown verb under the pointer raises its code; true when one did.
+// The first enabled, shown verb of a shown menu at (x, y); null for none.
+const Verb* VerbAt(const Engine* engine, int32_t x, int32_t y);
+// The verb at the pointer raises its code; true when one did.
 bool ClickVerbs(Engine* engine, int32_t button);
 void MoveCommandMenu(Engine* engine, int32_t x, int32_t y);
 

@@ -33,7 +33,8 @@ void CreateTextFont(Engine* e, const FontSetup* setup) {
     OpenResource(e->archive, setup->image ? setup->image : "", &f->image);
     AppendNode(f, e->firstFont, e->lastFont);
     Log(e->log, Info, "");
-    LoadFontGraphics(e, f);
+    // With the devices down the glyphs wait for the next start, which loads every font.
+    if (e->devicesUp) LoadFontGraphics(e, f);
     Log(e->log, Info, "...font created.");
 }
 
@@ -73,6 +74,7 @@ void UnloadAllFontGraphics(Engine* e) {
 void FreeFont(Engine* e, Font* f) {
     BeginLine(e->log, "Freeing a single font...");
     UnlinkNode(f, e->firstFont, e->lastFont);
+    UnloadFontGraphics(f);
     delete f;
     Log(e->log, Info, "freed.");
 }
@@ -80,7 +82,10 @@ void FreeFont(Engine* e, Font* f) {
 void FreeFonts(Engine* e) {
     if (!e->firstFont) return;
     Log(e->log, Info, "Freeing fonts...");
-    FreeNodes(e->firstFont, e->lastFont, [](Font* f) { delete f; });
+    FreeNodes(e->firstFont, e->lastFont, [](Font* f) {
+        UnloadFontGraphics(f);
+        delete f;
+    });
     Log(e->log, Info, "...font freed.");
 }
 
@@ -143,7 +148,6 @@ bool FontCommandStep(Engine* e, int32_t target, int32_t command, int32_t p1, int
     Font* f = FindFont(e, target);
     if (!f) return false;
     if (command == CMD_DELETE) {
-        UnloadFontGraphics(f);
         FreeFont(e, f);
         *result = 1;
         return true;

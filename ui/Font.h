@@ -37,7 +37,8 @@ struct TextOverlay {
     TextOverlay *prev, *next;
 };
 
-// Works before the engine runs too; loads the glyphs at once.
+// Works before the engine runs too; the glyphs load at once while the devices are up,
+// else with every font at the next start.
 void CreateTextFont(Engine* engine, const FontSetup* setup);
 Font* FindFont(Engine* engine, int32_t id);
 // Stretched in quarter steps of the scale, never converted: the palette stays usable.
@@ -45,6 +46,7 @@ void LoadFontGraphics(Engine* engine, Font* font);
 void UnloadFontGraphics(Font* font);
 void LoadAllFontGraphics(Engine* engine);
 void UnloadAllFontGraphics(Engine* engine);
+// Both unload the glyphs first.
 void FreeFont(Engine* engine, Font* font);
 void FreeFonts(Engine* engine);
 // Writes entry `index` as blue, green, red from 0xRRGGBB; false without a palette or

@@ -41,8 +41,12 @@ void HighlightImageButton(ImageButton* b, int32_t px, int32_t py) {
     b->sprite->visible = b->shown;
 }
 
+bool ImageButtonTakes(const ImageButton* b, int32_t px, int32_t py) {
+    return b->enabled && b->shown && Contains(b, px, py);
+}
+
 bool ClickImageButton(Engine* e, const ImageButton* b, int32_t px, int32_t py, int32_t mode) {
-    if (!b->enabled || !b->shown || !Contains(b, px, py)) return false;
+    if (!ImageButtonTakes(b, px, py)) return false;
     SendNotification(e, b->id, b->code, mode, 0);
     return true;
 }

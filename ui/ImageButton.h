@@ -33,8 +33,9 @@ void ReleaseImageButton(ImageButton* button);
 // Enabled and shown: frame 2 when (px, py) is inside, else 0. The sprite's visible flag
 // follows the shown flag in every case. Nothing without a sprite.
 void HighlightImageButton(ImageButton* button, int32_t px, int32_t py);
-// When the button is enabled, shown and under (px, py): raises its code with `mode`
-// and answers true.
+// Whether a click at (px, py) takes the button: enabled, shown and under it.
+bool ImageButtonTakes(const ImageButton* button, int32_t px, int32_t py);
+// When the button takes a click at (px, py): raises its code with `mode` and answers true.
 bool ClickImageButton(Engine* engine, const ImageButton* button, int32_t px, int32_t py, int32_t mode);
 
 // CMD_SET_SHOWN and CMD_GET_SHOWN: p2 = 0 is the enabled flag, else the shown flag. A

@@ -177,19 +177,24 @@ int32_t ScrollInventory(Engine* e, int32_t direction) {
     return 1;
 }
 
+const InventoryItem* InventoryItemAt(const Inventory* inv, int32_t x, int32_t y) {
+    if (!inv->shown) return nullptr;
+    const int64_t gx = int64_t(x) - inv->x - inv->gridX, gy = int64_t(y) - inv->y - inv->gridY;
+    const bool onGrid = inv->cellWidth > 0 && inv->cellHeight > 0 && gx >= 0 && gy >= 0 &&
+                        gx < int64_t(inv->columns) * inv->cellWidth && gy < int64_t(inv->rows) * inv->cellHeight;
+    if (!onGrid) return nullptr;
+    int64_t index = gx / inv->cellWidth + (gy / inv->cellHeight + inv->scrollRow) * inv->columns;
+    if (index < 0) return nullptr;
+    const InventoryItem* item = inv->items;
+    for (; item && index > 0; --index) item = item->next;
+    return item;
+}
+
 void InventoryPointerTest(Engine* e, int32_t mode) {
     Inventory* inv = e->inventory;
     const MousePointer* p = e->mousePointer;
     if (!inv || !inv->shown || !p || (mode != 0 && mode != BUTTON_LEFT)) return;
-    const int64_t gx = int64_t(p->x) - inv->x - inv->gridX, gy = int64_t(p->y) - inv->y - inv->gridY;
-    const bool onGrid = inv->cellWidth > 0 && inv->cellHeight > 0 && gx >= 0 && gy >= 0 &&
-                        gx < int64_t(inv->columns) * inv->cellWidth && gy < int64_t(inv->rows) * inv->cellHeight;
-    const InventoryItem* item = nullptr;
-    if (onGrid) {
-        int64_t index = gx / inv->cellWidth + (gy / inv->cellHeight + inv->scrollRow) * inv->columns;
-        for (item = inv->items; item && index > 0; --index) item = item->next;
-        if (index < 0) item = nullptr;
-    }
+    const InventoryItem* item = InventoryItemAt(inv, p->x, p->y);
     const int32_t id = item && item->icon ? item->icon->id : 0;
     if (mode == BUTTON_LEFT) {
         if (item) Raise(e, inv, INVENTORY_ICON_CLICKED, id);

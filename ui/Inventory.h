@@ -57,6 +57,9 @@ int32_t AddInventoryIcon(Engine* engine, int32_t id);
 int32_t RemoveInventoryIcon(Engine* engine, int32_t id);
 int32_t ReplaceInventoryIcon(Engine* engine, int32_t oldId, int32_t newId);
 int32_t ScrollInventory(Engine* engine, int32_t direction);
+// The item in the cell at (x, y) of a shown inventory; null off the grid or in an
+// empty cell.
+const InventoryItem* InventoryItemAt(const Inventory* inventory, int32_t x, int32_t y);
 // Mode 1 reports the icon clicked; mode 0 a change of the icon hovered.
 void InventoryPointerTest(Engine* engine, int32_t mode);
 

@@ -74,10 +74,16 @@ TEST_F(RunTest, GraphicsStartFailureStillSends256AndReturns1WithoutALoop) {
     e->gameCallback = GameHandler;
     SceneSetup room{.id = 3000, .reserved = 0, .name = "Room", .backgroundFile = "room.bmp", .x = 0, .y = 0,
         .width = 640, .height = 480, .viewX = 0, .viewY = 0, .handler = nullptr};
+    WriteBmp("font.bmp", 128, 16, [](int32_t x, int32_t) { return x % 8 ? 0xFFFFFFu : 0u; });
+    FontSetup font{.id = ID_FONT, .image = "font.bmp", .keyRed = 0, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
     onGame = [&](int32_t, int32_t code, int32_t, int32_t) {
-        if (code == NOTIFY_ACTIVATE) CreateScene(e, &room);
+        if (code == NOTIFY_ACTIVATE) {
+            CreateScene(e, &room);
+            CreateTextFont(e, &font);
+        }
         return 1;
     };
+    const int32_t decoded = GRAPH_DecodedImageCount();
     bool looped = false;
     WIN_NullOnIdle([&] { looped = true; });
     EXPECT_EQ(::Run(e, nullptr, 0, 101, VK_ESCAPE), 1);
@@ -90,8 +96,11 @@ TEST_F(RunTest, GraphicsStartFailureStillSends256AndReturns1WithoutALoop) {
     EXPECT_EQ(WIN_NullMessageBoxes()[0].text, "Could not initialize the graphics device.");
     EXPECT_TRUE(Logged("Initializing graphics...failed."));
     EXPECT_EQ(e->running, 0);
-    // What the game made on activation is freed when the run ends, as after a loop.
+    // What the game made on activation is freed when the run ends, as after a loop;
+    // with the devices down the font loaded nothing.
     EXPECT_EQ(e->firstScene, nullptr);
+    EXPECT_EQ(e->firstFont, nullptr);
+    EXPECT_EQ(GRAPH_DecodedImageCount(), decoded);
 }
 
 TEST_F(EngineFixture, TheWindowCoversTheScreen) {

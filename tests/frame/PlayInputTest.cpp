@@ -265,6 +265,34 @@ TEST_F(PlayInput, LosingTheWindowLetsGoOfHeldKeys) {
     EXPECT_EQ(Y(), y);
 }
 
+TEST_F(PlayInput, AStickLetGoWhereItsMotionDoesNotReachThePointerStopsIt) {
+    SetDebugMode(e, 4);
+    Begin();
+    // Held in the game, let go while the console or a message box has the input.
+    for (const char* where : {"console", "message box"}) {
+        SCOPED_TRACE(where);
+        Post(WM_PAD_STICK, 0, 32767);
+        int32_t x = X();
+        Tick();
+        EXPECT_EQ(X(), x + 12);
+        if (where[0] == 'c') {
+            Key(VK_F12);
+            ASSERT_EQ(e->consoleShown, 1);
+            Post(WM_PAD_STICK, 0, 0);
+            Key(VK_F12);
+            ASSERT_EQ(e->consoleShown, 0);
+        } else {
+            e->messageBoxShown = 1;
+            Post(WM_PAD_STICK, 0, 0);
+            e->messageBoxShown = 0;
+        }
+        x = X();
+        Tick();
+        Tick();
+        EXPECT_EQ(X(), x);
+    }
+}
+
 TEST_F(PlayInput, AHiddenPointerIgnoresKeysAndPad) {
     Begin();
     EngineCommand(e, 12, CMD_SET_SHOWN, 0, 0);
