@@ -1,6 +1,9 @@
 // The whole game with the keyboard and a gamepad only, on the null platform with the
 // real package; and the opening screen's texts, which must not run into each other.
+#include <algorithm>
+
 #include "archive/Archive.h"
+#include "command/Kinds.h"
 #include "content/Game.h"
 #include "content/Tables.h"
 #include "frame/Pointer.h"
@@ -25,9 +28,49 @@ protected:
         for (int i = 0; i < times; ++i) Tap(VK_TAB);
         if (back) Post(WM_KEYUP, VK_SHIFT);
     }
+    // Clicks every target with the game's and the scene's handlers stilled, so that
+    // nothing changes between clicks: each raises the notification of what it names.
+    void ExpectEveryTargetRaisesWhatItNames(const char* where) {
+        SCOPED_TRACE(where);
+        const std::vector<Target> targets = CollectTargets(e);
+        ASSERT_GT(targets.size(), 10u);
+        Scene* scene = e->activeScene;
+        const auto sceneHandler = scene->handler;
+        const auto gameHandler = onGame;
+        scene->handler = nullptr;
+        onGame = nullptr;
+        for (const Target& t : targets) {
+            notes.clear();
+            Press(t.x, t.y);
+            Post(WM_LBUTTONUP, 0, intptr_t(t.x + t.y * 65536));
+            const bool raised = std::any_of(notes.begin(), notes.end(), [&](const Note& n) {
+                switch (t.kind) {
+                    case KIND_SCENE_OBJECT: return n.code == NOTIFY_OBJECT_CLICKED && n.p1 == t.id;
+                    case KIND_ICON:
+                        return n.code == CODE_INVENTORY && n.p1 == INVENTORY_ICON_CLICKED && n.p2 == t.id;
+                    default: return n.id == t.id && n.code != NOTIFY_MOUSE_BUTTON && n.p1 == BUTTON_LEFT;
+                }
+            });
+            EXPECT_TRUE(raised) << "kind " << t.kind << ", id " << t.id << " at " << t.x << "," << t.y;
+        }
+        scene->handler = sceneHandler;
+        onGame = gameHandler;
+    }
 };
 
 }  // namespace
+
+TEST_F(PlayWithoutMouse, EveryTargetInTheOfficeAndAtTheAirportRaisesWhatItNames) {
+    StartGame();
+    Tap(VK_RETURN);
+    ASSERT_EQ(ActiveSceneId(e), ID_OFFICE);
+    ExpectEveryTargetRaisesWhatItNames("office, door closed");
+    EngineCommand(e, ID_OPEN_DOOR_PICTURE, CMD_SET_SHOWN, 1, 0);
+    ExpectEveryTargetRaisesWhatItNames("office, door open");
+    EngineCommand(e, ID_SFO, CMD_SET_SHOWN, 1, 0);
+    ASSERT_EQ(ActiveSceneId(e), ID_SFO);
+    ExpectEveryTargetRaisesWhatItNames("airport");
+}
 
 TEST_F(PlayWithoutMouse, TabVisitsObjectsVerbsArrowsAndFilledCellsInOrder) {
     StartGame();

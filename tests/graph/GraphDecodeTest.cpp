@@ -376,3 +376,34 @@ TEST(Decode, LoadingForTheDisplayGivesThePixelsOfLoadingThenConverting) {
     }
     EXPECT_GT(compared, 200);
 }
+
+TEST(Decode, AGifSmallerThanItsScreenIsSurroundedByItsTransparentIndexElseItsBackground) {
+    TempDir dir;
+    auto le16 = [](uint32_t v) { return std::string{char(v & 255), char(v >> 8 & 255)}; };
+    // A 4 x 2 screen of four colours, background index 2; a 2 x 2 image of index 1 at 0,0.
+    struct Case {
+        int32_t transparent;  // -1: no transparent index
+        uint8_t surround;
+    } cases[] = {{-1, 2}, {0, 0}, {3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transparent);
+        std::string gif = "GIF89a" + le16(4) + le16(2) + "\x81\x02" + std::string(1, '\0') +
+                          std::string("\0\0\0\xFF\0\0\0\xFF\0\0\0\xFF", 12);
+        if (c.transparent >= 0)
+            gif += std::string("\x21\xF9\x04\x01\0\0", 6) + char(c.transparent) + std::string(1, '\0');
+        // LZW of minimum code size 2: clear, 1, four times over, then the end code.
+        gif += "\x2C" + le16(0) + le16(0) + le16(2) + le16(2) + std::string("\0\x02\x04\x0C\xC3\x30\x05\0\x3B", 10);
+        WriteFile("s.gif", gif);
+        Bitplane bp{};
+        ASSERT_EQ(GRAPH_LoadBitplane("s.gif", 0, int32_t(gif.size()), &bp, IMAGE_GIF), 1) << GRAPH_LastLoadFailure();
+        ASSERT_EQ(bp.width, 4);
+        ASSERT_EQ(bp.height, 2);
+        ASSERT_EQ(bp.bitsPerPixel, 8);
+        const std::vector<uint8_t> expected = {1, 1, c.surround, c.surround, 1, 1, c.surround, c.surround};
+        std::vector<uint8_t> pixels;
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 4; ++x) pixels.push_back(bp.pixels[y * bp.pitch + x]);
+        EXPECT_EQ(pixels, expected);
+        GRAPH_FreeBitplane(&bp);
+    }
+}

@@ -24,6 +24,11 @@ TEST(Ini, UpdatingKeepsCommentsUnknownKeysAndLineEnds) {
         {"Windows line ends stay", "[window]\r\nmode=fullscreen\r\n", "[window]\r\nmode= window\r\ngrab = on\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(UpdateIniText(c.before, set), c.after) << c.name;
+    // An empty section takes the key under its header, not above it, and only once.
+    const std::vector<IniEntry> mode = {{"window", "mode", "window"}};
+    const std::string once = UpdateIniText("[window]\n[other]\nx = 1\n", mode);
+    EXPECT_EQ(once, "[window]\nmode = window\n[other]\nx = 1\n");
+    EXPECT_EQ(UpdateIniText(once, mode), once);
 }
 
 TEST(Ini, WhatIsWrittenReadsBackAndReadOnlyFilesStayUntouched) {

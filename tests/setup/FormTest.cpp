@@ -94,6 +94,20 @@ TEST_F(SetupFormTest, AFileFromAnotherMachineTakesItsListEntry) {
     EXPECT_EQ(f->settings.refresh, 85);
 }
 
+TEST_F(SetupFormTest, EachSavedSoundFlagTicksItsOwnBox) {
+    for (int32_t flags : {0, 1, 2, 4, 8, 16, 31}) {
+        SCOPED_TRACE(flags);
+        WriteCfg(CfgBytes({480, 640, 16, 0, 0, 2, 75, 75, 100, 1, 50, flags}));
+        SetupForm& f = Make();
+        ASSERT_TRUE(FormCreate(f));
+        const std::vector<bool> ticked = {f.CheckBox2.checked, f.CheckBox3.checked, f.CheckBox4.checked,
+                                          f.CheckBox5.checked, f.CheckBox6.checked};
+        std::vector<bool> expected;
+        for (int bit = 0; bit < 5; ++bit) expected.push_back((flags & (1 << bit)) != 0);
+        EXPECT_EQ(ticked, expected);
+    }
+}
+
 TEST_F(SetupFormTest, UncheckingASoundOptionClearsOnlyItsBit) {
     WriteCfg(CfgBytes({480, 640, 16, 0, 0, 2, 75, 75, 100, 1, 50, 31}));
     SetupForm& f = Make();

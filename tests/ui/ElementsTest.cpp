@@ -1,9 +1,11 @@
 // The verb menu, the inventory, icons, fonts and timed texts.
 #include <algorithm>
 
+#include "command/Kinds.h"
 #include "content/Game.h"
 #include "frame/Button.h"
 #include "frame/Pointer.h"
+#include "frame/Targets.h"
 #include "scene/SceneObject.h"
 #include "support/EngineFixture.h"
 #include "ui/CommandLine.h"
@@ -503,4 +505,136 @@ TEST_F(ElementsTest, ElementsMadeWhileTheWindowIsAwayLoadOncePerStartInTheirOwnS
         EXPECT_EQ(spritesIn(e->overlaySprites).size(), 0u);
     }
     // Freed by the fixture; under LeakSanitizer nothing may be left.
+}
+
+namespace {
+
+// Jumps by keyboard land where a mouse click takes the very element the target names.
+class TargetsTest : public ElementsTest {
+protected:
+    void Begin() {
+        Start();
+        AddPointer();
+        SceneSetup room{.id = 3001, .reserved = 0, .name = "Room", .backgroundFile = "", .x = 0, .y = 0,
+            .width = 640, .height = 368, .viewX = 0, .viewY = 0, .handler = SceneHandler};
+        CreateScene(e, &room);
+        Command(3001, CMD_SET_SHOWN, 1);
+    }
+    void AddObject(int32_t id, int32_t shown, int32_t x, int32_t y, int32_t width, int32_t height) {
+        SceneObjectSetup o{.id = id, .shown = shown, .name = "thing", .frameFiles = "", .x = x, .y = y,
+            .width = width, .height = height, .depth = 0, .passive = 0, .hasImage = 0, .frameDelay = -1,
+            .holdFrame = 0, .holdDelay = 0, .keyRed = 255, .keyGreen = 0, .keyBlue = 255, .twoObjects = 0};
+        AddSceneObject(e, 3001, &o);
+    }
+    void AddButton(int32_t id, int32_t code, int32_t x, int32_t y, int32_t width, int32_t height) {
+        ButtonSetup b{.id = id, .enabled = 1, .code = code, .x = x, .y = y, .height = height, .width = width,
+            .name = "Button", .normalImage = "m.bmp", .disabledImage = "d.bmp", .highlightedImage = "h.bmp",
+            .shown = 1};
+        CreateButton(e, &b);
+    }
+    // What a left click at the point raises, less the pointer's own notes and hovers,
+    // as heard by the game's handler.
+    std::vector<Note> ClickAt(int32_t x, int32_t y) {
+        notes.clear();
+        Press(x, y);
+        Post(WM_LBUTTONUP, 0, intptr_t(x + y * 65536));
+        std::vector<Note> out;
+        for (const Note& n : notes) {
+            if (n.receiver != 0 || n.code == NOTIFY_POINTER_MOVED || n.code == NOTIFY_MOUSE_BUTTON ||
+                n.code == NOTIFY_OBJECT_HOVER || (n.code == CODE_INVENTORY && n.p1 != INVENTORY_ICON_CLICKED))
+                continue;
+            out.push_back(n);
+        }
+        return out;
+    }
+    struct Expected {
+        int32_t x, y, kind, id;
+        std::vector<Note> click;
+    };
+    void ExpectTargets(const std::vector<Expected>& expected) {
+        const std::vector<Target> targets = CollectTargets(e);
+        ASSERT_EQ(targets.size(), expected.size());
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const Expected& x = expected[i];
+            SCOPED_TRACE(testing::Message() << "target " << i << " at " << x.x << "," << x.y);
+            EXPECT_EQ((std::vector<int32_t>{targets[i].x, targets[i].y, targets[i].kind, targets[i].id}),
+                      (std::vector<int32_t>{x.x, x.y, x.kind, x.id}));
+            EXPECT_EQ(ClickAt(targets[i].x, targets[i].y), x.click);
+        }
+    }
+    static Note ObjectClick(int32_t id) { return {0, 3001, NOTIFY_OBJECT_CLICKED, id, 0}; }
+};
+
+}  // namespace
+
+TEST_F(TargetsTest, OfTwoOverlappingButtonsTheLowerOneIsJumpedToWhereItShows) {
+    Begin();
+    AddButton(21, 5001, 100, 100, 100, 60);
+    // Its centre (180, 130) is under the first button, which a click there takes.
+    AddButton(22, 5002, 140, 110, 80, 40);
+    ExpectTargets({{150, 130, KIND_BUTTON, 21, {{0, 21, 5001, BUTTON_LEFT, 0}}},
+                   {200, 130, KIND_BUTTON, 22, {{0, 22, 5002, BUTTON_LEFT, 0}}}});
+    EXPECT_EQ(ClickAt(180, 130), (std::vector<Note>{{0, 21, 5001, BUTTON_LEFT, 0}}));
+}
+
+TEST_F(TargetsTest, AVerbOverASceneObjectIsClickedWithItWhereBothAreHitAndAloneElsewhere) {
+    Begin();
+    AddMenu();
+    // Under the first verb's centre (52, 406); its own centre (60, 395) is under the verb.
+    AddObject(4003, 1, 40, 380, 40, 30);
+    std::vector<Expected> expected = {{60, 391, KIND_SCENE_OBJECT, 4003, {ObjectClick(4003)}},
+                                      {52, 410, KIND_VERB, ID_VERB_GIVE, {{0, ID_VERB_GIVE, CODE_FIRST_VERB, 1, 0}}}};
+    for (int32_t i = 1; i < VERB_COUNT; ++i) {
+        const int32_t x = 6 + 92 * (i % 3) + 46, y = 386 + 6 + 28 * (i / 3) + 14;
+        expected.push_back({x, y, KIND_VERB, ID_VERB_GIVE + i, {{0, ID_VERB_GIVE + i, CODE_FIRST_VERB + i, 1, 0}}});
+    }
+    ExpectTargets(expected);
+    // Where both are hit, a click raises the verb's notification and the object's.
+    EXPECT_EQ(ClickAt(52, 406), (std::vector<Note>{{0, ID_VERB_GIVE, CODE_FIRST_VERB, 1, 0}, ObjectClick(4003)}));
+}
+
+TEST_F(TargetsTest, AnObjectPartlyCoveredIsJumpedToWhereItShowsAndAHiddenOneIsNoTarget) {
+    Begin();
+    AddObject(4001, 0, 100, 100, 100, 100);  // hidden: the mouse still clicks it
+    AddObject(4002, 1, 120, 120, 100, 60);   // centre (170, 150) under the first
+    AddObject(4004, 1, 300, 100, 10, 10);
+    AddObject(4005, 1, 300, 100, 10, 10);    // wholly under the one before: no point reaches it
+    ExpectTargets({{200, 150, KIND_SCENE_OBJECT, 4002, {ObjectClick(4002)}},
+                   {305, 105, KIND_SCENE_OBJECT, 4004, {ObjectClick(4004)}}});
+    EXPECT_EQ(ClickAt(150, 150), std::vector<Note>{ObjectClick(4001)});
+}
+
+TEST_F(TargetsTest, TabVisitsObjectsButtonsAndCellsInOrderAndWrapsBothWays) {
+    Begin();
+    AddObject(4002, 1, 35, 60, 100, 140);
+    AddButton(ID_ARROW_UP, CODE_ARROW_UP, 288, 386, 32, 46);
+    AddButton(ID_ARROW_DOWN, CODE_ARROW_DOWN, 288, 434, 32, 46);
+    AddInventory();
+    AddIcons(7);
+    for (int32_t id = 1000; id < 1007; ++id) Command(ID_INVENTORY, CMD_ADD_ICON, id);
+    // The newest item fills the first cell; five cells a row.
+    std::vector<Expected> expected = {{85, 130, KIND_SCENE_OBJECT, 4002, {ObjectClick(4002)}},
+                                      {304, 409, KIND_BUTTON, ID_ARROW_UP, {{0, ID_ARROW_UP, CODE_ARROW_UP, 1, 0}}},
+                                      {304, 457, KIND_BUTTON, ID_ARROW_DOWN, {{0, ID_ARROW_DOWN, CODE_ARROW_DOWN, 1, 0}}}};
+    for (int32_t cell = 0; cell < 7; ++cell) {
+        const int32_t icon = 1006 - cell;
+        expected.push_back({354 + 64 * (cell % 5), 410 + 48 * (cell / 5), KIND_ICON, icon,
+                            {{0, ID_INVENTORY, CODE_INVENTORY, INVENTORY_ICON_CLICKED, icon}}});
+    }
+    ExpectTargets(expected);
+
+    Move(600, 20);
+    auto tab = [&](bool back) {
+        if (back) Key(VK_SHIFT);
+        Key(VK_TAB);
+        Post(WM_KEYUP, VK_TAB);
+        if (back) Post(WM_KEYUP, VK_SHIFT);
+        return std::vector<int32_t>{e->mousePointer->x, e->mousePointer->y};
+    };
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(tab(false), (std::vector{expected[i].x, expected[i].y})) << i;
+    EXPECT_EQ(tab(false), (std::vector{expected[0].x, expected[0].y}));  // round to the first
+    EXPECT_EQ(tab(true), (std::vector{expected.back().x, expected.back().y}));  // and back to the last
+    EXPECT_EQ(tab(true), (std::vector{expected[expected.size() - 2].x, expected[expected.size() - 2].y}));
+    Move(600, 20);
+    EXPECT_EQ(tab(true), (std::vector{expected.back().x, expected.back().y}));  // from off every target
 }
