@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "support/Child.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
+#include "support/XWindow.h"
 
 namespace {
 
@@ -35,12 +37,6 @@ bool WaitForCount(const std::string& path, const std::string& line, int count = 
     return false;
 }
 
-std::string FindWindow(const std::string& name) {
-    std::string id = Shell("xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
-    return id;
-}
-
 std::string Size(const std::string& window) {
     const std::string g = Shell("xdotool getwindowgeometry " + window);
     const size_t at = g.find("Geometry: ");
@@ -49,23 +45,33 @@ std::string Size(const std::string& window) {
 }
 
 bool WaitForSize(const std::string& window, const std::string& size) {
-    for (int i = 0; i < 100; ++i) {
-        if (Size(window) == size) return true;
-        std::this_thread::sleep_for(100ms);
-    }
+    if (PollUntil([&] { return Size(window) == size; })) return true;
     ADD_FAILURE() << "the window stays " << Size(window) << ", not " << size;
     return false;
 }
+
+// Captures the window into `file` until `done` accepts the capture; the last count of
+// differing pixels it saw is reported on failure.
+bool WaitForCapture(const std::string& window, const std::string& file, const std::function<long()>& differing,
+                    long atMost, const char* what) {
+    long last = -1;
+    if (PollUntil([&] {
+            Shell("import -window " + window + " " + file);
+            last = differing();
+            return last >= 0 && last <= atMost;
+        }))
+        return true;
+    ADD_FAILURE() << what << ": " << last << " pixels differ";
+    return false;
+}
+
+// The probe's pointer is a 16 x 16 cross of 32 pixels drawn over the room.
+constexpr long kPointerPixels = 32;
 
 void Keys(const std::string& window, const std::string& keys) {
     Shell("xdotool windowfocus --sync " + window);
     std::this_thread::sleep_for(150ms);
     Shell("xdotool key --delay 80 " + keys);
-}
-
-void ClickIn(const std::string& window, int x, int y) {
-    Shell("xdotool mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-          " sleep 0.1 click 1");
 }
 
 std::string Strip(std::string s) {
@@ -87,13 +93,30 @@ protected:
         EXPECT_TRUE(WaitForCount(notes, "256 3001 0 0"));
         window = FindWindow("Probe");
         EXPECT_FALSE(window.empty());
-        std::this_thread::sleep_for(300ms);
         return probe.get();
     }
     int Doors() const { return CountLines(notes, "264 3001 4002 0"); }
+    // Where the game last saw the pointer, in frame pixels, from its 259 notes.
+    bool LastPointer(int* x, int* y) const {
+        std::ifstream in(notes);
+        bool seen = false;
+        for (std::string l; std::getline(in, l);) seen |= std::sscanf(l.c_str(), "259 12 %d %d", x, y) == 2;
+        return seen;
+    }
+    // A new window size may not have reached the game yet: the pointer moves until the
+    // game places it over the door (35,60 to 135,200), then clicks there.
     void ExpectDoorClick(int x, int y, const char* where) {
+        int step = 0;
+        const bool over = PollUntil([&] {
+            Shell("xdotool mousemove --sync --window " + window + " " + std::to_string(x + step++ % 2) + " " +
+                  std::to_string(y));
+            int fx = -1, fy = -1;
+            return PollUntil([&] { return LastPointer(&fx, &fy) && fx >= 35 && fx < 135 && fy >= 60 && fy < 200; },
+                             1);
+        });
+        ASSERT_TRUE(over) << where << ": the game never placed the pointer over the door";
         const int before = Doors();
-        ClickIn(window, x, y);
+        Shell("xdotool click 1");
         EXPECT_TRUE(WaitForCount(notes, "264 3001 4002 0", before + 1)) << where << ": " << x << "," << y;
     }
 
@@ -123,7 +146,6 @@ TEST_F(PlayWindow, AltEnterThereAndBackAndClicksLandOnTheDoorAtEverySize) {
         std::string w = c.size;
         Shell("xdotool windowsize --sync " + window + " " + w.replace(w.find('x'), 1, " "));
         ASSERT_TRUE(WaitForSize(window, c.size));
-        std::this_thread::sleep_for(200ms);
         ExpectDoorClick(c.x, c.y, c.size);
     }
 
@@ -140,31 +162,42 @@ TEST_F(PlayWindow, AltEnterThereAndBackAndClicksLandOnTheDoorAtEverySize) {
 TEST_F(PlayWindow, AnInactiveWindowKeepsItsLastFrame) {
     StartProbe({"--window"});
     ASSERT_TRUE(WaitForSize(window, "640x480"));
-    Shell("import -window " + window + " active.png");
+    ASSERT_TRUE(WaitForCapture(window, "active.png", [] { return DifferingPixels("active.png", "room.bmp"); },
+                               kPointerPixels, "the room in the window"));
     // Another window, in the screen's corner away from the game's, takes the focus.
     Child other({"/usr/bin/xmessage", "-name", "Other", "-geometry", "-0-0", "other window"});
     const std::string otherWindow = FindWindow("Other");
     ASSERT_FALSE(otherWindow.empty());
     Shell("xdotool windowfocus --sync " + otherWindow);
     ASSERT_TRUE(WaitForCount(notes, "261 -1 0 0"));
-    std::this_thread::sleep_for(300ms);
-    Shell("import -window " + window + " inactive.png");
-    EXPECT_EQ(Strip(Shell("compare -metric AE active.png inactive.png null: 2>&1; true")), "0");
+    EXPECT_TRUE(WaitForCapture(window, "inactive.png", [] { return DifferingPixels("active.png", "inactive.png"); },
+                               0, "the inactive window"));
     // Resized while inactive, the picture is drawn again from the kept frame, doubled;
     // its top half is clear of the other window.
     Shell("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 1000");
     ASSERT_TRUE(WaitForSize(window, "1280x1000"));
-    std::this_thread::sleep_for(300ms);
-    Shell("import -window " + window + " resized.png");
-    Shell("convert resized.png -crop 1280x480+0+20 +repage -sample 50% half.png");
     Shell("convert active.png -crop 640x240+0+0 +repage top.png");
-    EXPECT_EQ(Strip(Shell("compare -metric AE top.png half.png null: 2>&1; true")), "0");
+    EXPECT_TRUE(WaitForCapture(
+        window, "resized.png",
+        [] {
+            Shell("convert resized.png -crop 1280x480+0+20 +repage -sample 50% half.png");
+            return DifferingPixels("top.png", "half.png");
+        },
+        0, "the resized inactive window"));
 }
 
 TEST_F(PlayWindow, F10WritesTheComposedFrameAndSystemKeysNeverReachTheGame) {
     StartProbe({"--window"});
     ASSERT_TRUE(WaitForSize(window, "640x480"));
-    Shell("import -window " + window + " screen.png");
+    // The room is shown, and the same picture twice in a row: nothing more is on its way.
+    ASSERT_TRUE(WaitForCapture(
+        window, "screen.png",
+        [&] {
+            Shell("cp screen.png before.png; import -window " + window + " screen.png");
+            const long room = DifferingPixels("screen.png", "room.bmp");
+            return room >= 0 && room <= kPointerPixels ? DifferingPixels("before.png", "screen.png") : -1;
+        },
+        0, "the room shown and still"));
     Keys(window, "F10");
     std::string shot;
     for (int i = 0; i < 100 && shot.empty(); ++i) {
@@ -173,11 +206,12 @@ TEST_F(PlayWindow, F10WritesTheComposedFrameAndSystemKeysNeverReachTheGame) {
         std::this_thread::sleep_for(100ms);
     }
     ASSERT_FALSE(shot.empty());
-    std::this_thread::sleep_for(300ms);
     EXPECT_EQ(std::filesystem::path(shot).filename().string().rfind("bix2-", 0), 0u) << shot;
+    // The file is complete once the log says so.
+    EXPECT_TRUE(PollUntil(
+        [&] { return ReadFile("debug.txt").find("+  Screenshot saved to " + shot + ".") != std::string::npos; }));
     EXPECT_EQ(Strip(Shell("identify -format '%wx%h' " + shot)), "640x480");
-    EXPECT_EQ(Strip(Shell("compare -metric AE screen.png " + shot + " null: 2>&1; true")), "0");
-    EXPECT_NE(ReadFile("debug.txt").find("+  Screenshot saved to " + shot + "."), std::string::npos);
+    EXPECT_EQ(DifferingPixels("screen.png", shot), 0);
 
     // With the console up, the system keys still go to the window layer alone.
     Keys(window, "F12");
@@ -206,16 +240,16 @@ TEST_F(PlayWindow, GrabKeepsThePointerInsideUntilAltGLetsItGo) {
     std::sscanf(g.substr(g.find("Position: ")).c_str(), "Position: %d,%d", &left, &top);
     ASSERT_GT(left, 5);
     Shell("xdotool windowfocus --sync " + window + " mousemove --sync --window " + window + " 100 100");
-    std::this_thread::sleep_for(200ms);
-    Shell("xdotool mousemove 5 5");
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(Shell("xdotool getmouselocation --shell | head -2"),
-              "X=" + std::to_string(left) + "\nY=" + std::to_string(top) + "\n");
+    // Each try pushes the pointer out again, until it is where the grab holds it.
+    auto pushedTo = [](const std::string& where) {
+        return PollUntil([&] {
+            Shell("xdotool mousemove 5 5");
+            return Shell("xdotool getmouselocation --shell | head -2") == where;
+        });
+    };
+    EXPECT_TRUE(pushedTo("X=" + std::to_string(left) + "\nY=" + std::to_string(top) + "\n"));
     Keys(window, "alt+g");
-    std::this_thread::sleep_for(200ms);
-    Shell("xdotool mousemove 5 5");
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(Shell("xdotool getmouselocation --shell | head -2"), "X=5\nY=5\n");
+    EXPECT_TRUE(pushedTo("X=5\nY=5\n"));
     EXPECT_NE(ReadFile("bix2.ini").find("grab = off"), std::string::npos);
     Keys(window, "Escape");
     EXPECT_EQ(probe->Wait(), 1);
@@ -264,16 +298,24 @@ std::array<int, 3> Pixel(const std::string& file, int x, int y) {
     return rgb;
 }
 
-// Waits up to ten seconds for the frame pixel (x, y) of the game, shown doubled 32
-// pixels down, to come near the colour.
-bool WaitForFramePixel(int x, int y, int r, int g, int b, const char* step) {
-    std::array<int, 3> last{};
-    for (int i = 0; i < 40; ++i) {
-        Shell("import -window root screen.png");
-        last = Pixel("screen.png", 2 * x, 32 + 2 * y);
-        if (std::abs(last[0] - r) < 40 && std::abs(last[1] - g) < 40 && std::abs(last[2] - b) < 40) return true;
-        std::this_thread::sleep_for(250ms);
-    }
+// Waits for the frame pixel (x, y) of the game, shown doubled 32 pixels down, to come
+// near the colour. With `settled`, it must also have kept its value for a whole second:
+// a fade blocks the game's loop and drops keys, and its last steps already look final.
+bool WaitForFramePixel(int x, int y, int r, int g, int b, const char* step, bool settled = false) {
+    using Clock = std::chrono::steady_clock;
+    std::array<int, 3> last{-1, -1, -1}, kept{-1, -1, -1};
+    auto keptSince = Clock::now();
+    if (PollUntil([&] {
+            Shell("import -window root screen.png");
+            last = Pixel("screen.png", 2 * x, 32 + 2 * y);
+            if (last != kept) {
+                kept = last;
+                keptSince = Clock::now();
+            }
+            return std::abs(last[0] - r) < 40 && std::abs(last[1] - g) < 40 && std::abs(last[2] - b) < 40 &&
+                   (!settled || Clock::now() - keptSince >= 1s);
+        }, 90))
+        return true;
     ADD_FAILURE() << step << ": pixel " << x << "," << y << " is " << last[0] << "," << last[1] << "," << last[2];
     return false;
 }
@@ -287,11 +329,9 @@ TEST_F(PlayWindow, TheWalkthroughWithTheKeyboardOnly) {
     Child game({"./game"});
     window = FindWindow("Bix Dunhollow 2");
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(WaitForFramePixel(100, 100, 246, 177, 57, "opening"));  // the title's gold
-    std::this_thread::sleep_for(2500ms);                                // the opening's fade
-    Keys(window, "Return");                                             // continue
-    ASSERT_TRUE(WaitForFramePixel(85, 160, 122, 74, 38, "office"));     // the closed door
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(WaitForFramePixel(100, 100, 246, 177, 57, "opening", true));  // the title's gold
+    Keys(window, "Return");                                                   // continue
+    ASSERT_TRUE(WaitForFramePixel(85, 160, 122, 74, 38, "office", true));     // the closed door
     Keys(window, "Tab Tab Tab Tab Tab space");                          // the door, then four verbs on: open
     Keys(window, "shift+Tab shift+Tab shift+Tab shift+Tab Return");     // back to the door
     ASSERT_TRUE(WaitForFramePixel(85, 100, 232, 216, 144, "door open"));

@@ -10,6 +10,7 @@
 #include "support/Child.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
+#include "support/XWindow.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(RealWindow, ClicksKeysAndFocusReachTheEngine) {
     const std::string notes = (std::filesystem::current_path() / "notes.txt").string();
     Child probe({WINDOW_PROBE_PATH, "640", "480", notes.c_str()});
     ASSERT_TRUE(WaitFor(notes, "256 -1 0 0"));
-    const std::string window = Shell("xdotool search --sync --name '^Probe$' | head -1");
+    const std::string window = FindWindow("Probe");
     ASSERT_FALSE(window.empty());
     const std::string geometry = Shell("xdotool getwindowgeometry " + window);
     EXPECT_NE(geometry.find("Geometry: 1280x1024"), std::string::npos) << geometry;
