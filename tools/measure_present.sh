@@ -54,13 +54,17 @@ pixel() {
     convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:
 }
 
-# Waits up to ten seconds for the pixel to come near the colour.
+# Waits up to 30 seconds for the pixel to come near the colour and keep its value over
+# five looks a quarter of a second apart (a fade drops clicks, and its last steps
+# already look final).
 wait_pixel() {
-    local x=$1 y=$2 r=$3 g=$4 b=$5 seen
-    for _ in $(seq 40); do
+    local x=$1 y=$2 r=$3 g=$4 b=$5 seen kept="" still=0
+    for _ in $(seq 120); do
         read -r -a seen <<<"$(pixel "$x" "$y")"
+        if [ "${seen[*]}" = "$kept" ]; then still=$((still + 1)); else still=0 kept="${seen[*]}"; fi
         if [ $((${seen[0]} - r)) -lt 40 ] && [ $((r - ${seen[0]})) -lt 40 ] && [ $((${seen[1]} - g)) -lt 40 ] &&
-            [ $((g - ${seen[1]})) -lt 40 ] && [ $((${seen[2]} - b)) -lt 40 ] && [ $((b - ${seen[2]})) -lt 40 ]; then
+            [ $((g - ${seen[1]})) -lt 40 ] && [ $((${seen[2]} - b)) -lt 40 ] && [ $((b - ${seen[2]})) -lt 40 ] &&
+            [ "$still" -ge 4 ]; then
             return 0
         fi
         sleep 0.25
@@ -115,8 +119,7 @@ cp "$build/run/game" "$build/run/bix2.pak" "$work/game/"
 (cd "$work/game" && exec ./game >"$work/game.log" 2>&1) &
 game=$!
 pids+=("$game")
-wait_pixel $((100 + ox)) $((100 + oy)) 246 177 57 # the title's gold
-sleep 2.5                                            # the opening's fade
+wait_pixel $((100 + ox)) $((100 + oy)) 246 177 57 # the title's gold, faded in
 xdotool mousemove $((300 + ox)) $((200 + oy)) sleep 0.1 click 1
 wait_pixel $((85 + ox)) $((160 + oy)) 122 74 38 # the office's closed door
 xdotool mousemove 1000 700                      # the pointer rests outside the frame

@@ -49,6 +49,28 @@ start_x() {
 
 window_shown() { xdotool search --name "$1" >/dev/null 2>&1; }
 
+# Prints the id of a visible window matching the search that exists and is still there a
+# moment later: a window a search lists may already be gone when it is asked about.
+found_window() {
+    local id
+    for id in $(xdotool search --onlyvisible "$@" 2>/dev/null); do
+        xdotool getwindowname "$id" >/dev/null 2>&1 || continue
+        sleep 0.1
+        xdotool getwindowname "$id" >/dev/null 2>&1 && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
+# Alt+A in the setup dialog, until its settings file is written: the keys may reach a
+# dialog that is not yet ready for them.
+save_in_setup() {
+    [ -f "$1" ] && return 0
+    local dialog
+    dialog=$(found_window --name "Bix Dunhollow 2 Setup") || return 1
+    xdotool windowfocus --sync "$dialog" key alt+a 2>/dev/null
+    wait_for 5 test -f "$1"
+}
+
 # The title's gold at (100, 100) of the opening screen.
 opening_shown() {
     import -window root "$work/screen.png" 2>/dev/null || return 1
@@ -82,18 +104,23 @@ play() {
     if [ "$setup" = yes ]; then
         wait_for 30 window_shown "Bix Dunhollow 2 Setup" || fail "$label: setup did not open"
         # With no window manager nothing gives the dialog the focus that Qt waits for.
-        local dialog
-        dialog=$(xdotool search --onlyvisible --name "Bix Dunhollow 2 Setup" | head -n 1)
-        xdotool windowfocus --sync "$dialog" sleep 0.3 key alt+a
-        wait_for 30 test -f "$home/.config/bix2/bix2.cfg" || fail "$label: Alt+A saved no settings"
+        local tries=0
+        until save_in_setup "$home/.config/bix2/bix2.cfg"; do
+            tries=$((tries + 1))
+            [ "$tries" -lt 12 ] || fail "$label: Alt+A saved no settings"
+            sleep 0.2
+        done
     fi
     wait_for 30 opening_shown || fail "$label: the opening screen did not appear"
     cp "$work/screen.png" "$work/opening-$label.png"
     if [ "$setup" = no ] && window_shown "Bix Dunhollow 2 Setup"; then fail "$label: setup opened again"; fi
-    local game
-    game=$(xdotool search --onlyvisible --class bix2-game | head -n 1)
-    [ -n "$game" ] || fail "$label: no game window"
-    xdotool mousemove 320 240 windowfocus --sync "$game" sleep 0.2 key Escape
+    local game=""
+    wait_for 30 eval 'game=$(found_window --class bix2-game)' || fail "$label: no game window"
+    # Escape again while the game runs on: the first key may come before it listens.
+    for _ in 1 2 3 4 5 6; do
+        xdotool mousemove 320 240 windowfocus --sync "$game" key Escape 2>/dev/null || true
+        wait_for 10 eval '! kill -0 "$pid" 2>/dev/null' && break
+    done
     local status=0
     wait "$pid" || status=$?
     [ "$status" -eq 1 ] || fail "$label: the game ended with $status, not 1"

@@ -49,8 +49,21 @@ fail() {
 echo "=== windows unit tests (Wine) ==="
 (cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600)
 
-# Waits up to 30 seconds for a top-level window with exactly this title.
-window() { timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1; }
+# A visible top-level window with exactly this title, which exists and is still there a
+# moment later; looked for again for up to 60 seconds, since a window a search lists may
+# already be gone when it is asked about.
+window() {
+    local id
+    for _ in $(seq 200); do
+        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+            xdotool getwindowname "$id" >/dev/null 2>&1 || continue
+            sleep 0.1
+            xdotool getwindowname "$id" >/dev/null 2>&1 && { echo "$id"; return 0; }
+        done
+        sleep 0.2
+    done
+    return 1
+}
 
 # The 52 bytes setup writes untouched, little-endian.
 le32() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $(($1 >> 8 & 255)))\\000\\000"; }
@@ -97,11 +110,36 @@ await() {
     done
     fail "$step: pixel $x,$y is $seen"
 }
-# The screen once the step has settled, with the pointer parked in a corner.
+# What moves with time is left out of every comparison: the animated pointer, the
+# inventory cell of the animated fishbowl, the opening's timed line at the bottom and
+# the airport's drifting cloud.
+masked() {
+    local masks=(-fill black -draw "rectangle 584,4 615,35" -draw "rectangle 450,386 513,433")
+    case "$3" in
+    1-opening) masks+=(-draw "rectangle 0,440 639,479") ;;
+    4-airport) masks+=(-draw "rectangle 0,85 639,130") ;;
+    esac
+    convert "$1" "${masks[@]}" "$2"
+}
+# Whether two frames are equal outside the step's masks.
+same() {
+    masked "$1" same-a.png "$3" && masked "$2" same-b.png "$3" &&
+        [ "$(compare -metric AE same-a.png same-b.png null: 2>&1 || true)" = 0 ]
+}
+# The screen once the step has settled, with the pointer parked in a corner: within 20
+# seconds, three frames in a row, 0.3 seconds apart, equal outside the masks.
 shot() {
-    xdotool mousemove $((ox + 600)) $((oy + 20))
-    sleep 1.5
-    frame "$1.png"
+    xdotool mousemove --sync $((ox + 600)) $((oy + 20))
+    local still=0
+    frame settle-0.png
+    for _ in $(seq 60); do
+        sleep 0.3
+        frame settle-1.png
+        if same settle-0.png settle-1.png "$1"; then still=$((still + 1)); else still=0; fi
+        mv settle-1.png settle-0.png
+        [ "$still" -ge 2 ] && { cp settle-0.png "$1.png"; return 0; }
+    done
+    fail "$1: the screen did not settle"
 }
 # Within 20 seconds, six frames taken over 1.8 seconds are all the same (argument 0:
 # the game stands still) or not (1: it draws). The fishbowl's cycle is
@@ -130,7 +168,6 @@ walkthrough() {
     "$@" &
     local game=$!
     await opening 100 100 246 177 57
-    sleep 2.5  # the opening fades in
     shot 1-opening
     click 300 200
     await office 85 160 122 74 38
@@ -144,7 +181,14 @@ walkthrough() {
         sleep 0.25
     done
     [ -n "$png" ] || fail "$dir: F10 saved no screenshot"
-    sleep 3
+    # Written in full once its note is drawn, which is gone again within 20 seconds.
+    local gone=0
+    for _ in $(seq 80); do
+        frame note.png
+        same note.png 2-office.png 2-office && { gone=1; break; }
+        sleep 0.25
+    done
+    [ "$gone" = 1 ] || fail "$dir: the screenshot's note stayed"
     cp "$png" 2-office-saved.png
     # Another program takes the focus: the game deactivates and its window keeps the
     # last frame; given the focus back, it draws again and takes clicks as before. On
@@ -191,15 +235,9 @@ export SDL_RENDER_DRIVER=software
 walkthrough "$work/linux" linux "$linux/run/game"
 walkthrough "$work/windows" windows wine "$build/run/game.exe"
 cd "$work"
-# What moves with time is left out: the animated pointer, the inventory cell of the
-# animated fishbowl, the opening's timed line at the bottom and the airport's
-# drifting cloud.
 for step in 1-opening 2-office 2-office-saved 3-door-open 4-airport; do
-    masks=(-fill black -draw "rectangle 584,4 615,35" -draw "rectangle 450,386 513,433")
-    [ "$step" = 1-opening ] && masks+=(-draw "rectangle 0,440 639,479")
-    [ "$step" = 4-airport ] && masks+=(-draw "rectangle 0,85 639,130")
-    convert "linux/$step.png" "${masks[@]}" "linux-$step.png"
-    convert "windows/$step.png" "${masks[@]}" "windows-$step.png"
+    masked "linux/$step.png" "linux-$step.png" "$step"
+    masked "windows/$step.png" "windows-$step.png" "$step"
     differing=$(compare -metric AE "linux-$step.png" "windows-$step.png" null: 2>&1 || true)
     [ "$differing" = 0 ] || {
         mkdir -p "$build/screens"
