@@ -176,7 +176,7 @@ walkthrough() {
     xdotool key F10
     local png=""
     for _ in $(seq 80); do
-        png=$(ls screenshots/*.png 2>/dev/null | head -n1)
+        png=$(ls screenshots/*.png 2>/dev/null | head -n1 || true)
         [ -n "$png" ] && break
         sleep 0.25
     done
