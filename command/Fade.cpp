@@ -42,6 +42,9 @@ int32_t Fade(Engine* e, int32_t ms, bool in) {
     fadeRunning = true;
     const int32_t result = RunFade(e, ms, in);
     fadeRunning = false;
+    // The window shows a projected picture now: the next frame is presented whatever
+    // it holds.
+    e->shownPicture.clear();
     return result;
 }
 

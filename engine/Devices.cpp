@@ -60,6 +60,7 @@ void StartDevices(Engine* e) {
     GRAPH_InitSpriteHandler(&e->overlaySprites);
     GRAPH_SetSprites(&e->mainSprites);
     LoadElements(e);
+    e->shownPicture.clear();
     e->devicesUp = 1;
 }
 

@@ -3,6 +3,7 @@
 // text and the frame statistics. Every engine operation takes it.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/PlayState.h"
 #include "engine/graph/Graph.h"
@@ -85,6 +86,11 @@ struct Engine {
     int32_t scrollbackPage;
     int32_t blinkTimer;
     FrameStatistics frameStatistics;
+    // The description of the picture last presented (frame/Picture.h); emptied by a
+    // device start, so that the first frame after it is always shown.
+    std::vector<uint8_t> shownPicture;
+    std::vector<uint8_t> describedPicture;  // the frame's own, kept to reuse its memory
+    int32_t drawUnchangedFrames;  // tests only: draw and present every frame, changed or not
     Scene* firstScene;
     Scene* activeScene;
     Archive* archive;

@@ -5,11 +5,13 @@
 #include "command/Notify.h"
 #include "engine/Devices.h"
 #include "engine/Config.h"
+#include "engine/Coordinates.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/graph/Graph.h"
 #include "frame/Frame.h"
 #include "frame/Input.h"
+#include "frame/Ticks.h"
 #include "platform/win/Pacing.h"
 
 namespace {
@@ -17,9 +19,16 @@ namespace {
 // While no frame can be drawn, the loop sleeps until a message comes or this passes.
 constexpr uint32_t kIdleWait = 100;
 
+// Milliseconds until the next game tick is due; at least 1.
+uint32_t UntilNextTick(const Engine* e, uint32_t now) {
+    const int32_t left = TickInterval - TimeSince(now, e->lastTickTime);
+    return left > 0 ? uint32_t(left) : 1;
+}
+
 // The platform's first message loop: take a message whenever one waits; compose a frame
-// whenever nothing waits. Where presents do not wait for the display, frames are paced
-// to its refresh and the loop waits for messages in between instead of spinning.
+// whenever nothing waits. Where presents do not wait for the display, changed frames are
+// paced to its refresh. A frame that shows nothing new is not presented, and the loop
+// then sleeps until the next tick is due or a message comes, instead of spinning.
 void MessageLoop(Engine* e) {
     Pacing pacing = PacingFor(WIN_DisplayTiming());
     int32_t quit = 0;
@@ -29,9 +38,11 @@ void MessageLoop(Engine* e) {
             const uint32_t now = WIN_GetTime();
             if (const uint32_t delay = PacingDelay(pacing, now)) {
                 WIN_WaitMessage(delay);
-            } else {
+            } else if (ComposeFrame(e, 1)) {
                 PacingFrameBegun(pacing, now);
-                ComposeFrame(e, 1);
+            } else {
+                PacingFrameSkipped(pacing);
+                WIN_WaitMessage(UntilNextTick(e, WIN_GetTime()));
             }
         } else {
             WIN_WaitMessage(kIdleWait);

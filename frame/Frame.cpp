@@ -7,6 +7,7 @@
 #include "engine/Screenshot.h"
 #include "engine/graph/Graph.h"
 #include "frame/Notice.h"
+#include "frame/Picture.h"
 #include "frame/Pointer.h"
 #include "frame/PointerKeys.h"
 #include "platform/win/Win.h"
@@ -86,11 +87,21 @@ void Statistics(Engine* e) {
 
 }  // namespace
 
-void ComposeFrame(Engine* e, int32_t present) {
-    if (!e->devicesUp) return;
+int32_t ComposeFrame(Engine* e, int32_t present) {
+    if (!e->devicesUp) return 0;
     e->frameTime = WIN_GetTime();
     Tick(e);
     Statistics(e);
+    if (present) {
+        ExpireNotice(e);
+        std::vector<uint8_t>& described = e->describedPicture;
+        const bool known = DescribePicture(e, &described);
+        if (known && described == e->shownPicture && !e->drawUnchangedFrames) return 0;
+        // Room to spare, so that a slightly longer description later needs no allocation.
+        if (known && e->shownPicture.capacity() < described.size()) e->shownPicture.reserve(described.size() * 2);
+        if (known) e->shownPicture.assign(described.begin(), described.end());
+        else e->shownPicture.clear();
+    }
     ++e->frameStatistics.framesThisSecond;
     for (FrameStep layer : kLayers) layer(e);
     if (present) {
@@ -99,6 +110,7 @@ void ComposeFrame(Engine* e, int32_t present) {
         DrawNotice(e);
         GRAPH_Update();
     }
+    return 1;
 }
 
 void GameTick(Engine* e) {

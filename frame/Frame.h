@@ -9,9 +9,12 @@ struct Engine;
 
 constexpr int32_t StatisticsInterval = 1000;
 
-// Nothing unless the devices are up. `present` hands the frame to the window; fades
-// compose with it off and show their own projected pictures.
-void ComposeFrame(Engine* engine, int32_t present);
+// Nothing unless the devices are up. The tick and the statistics always run. `present`
+// hands the frame to the window, but only when it differs from the one presented last
+// (frame/Picture.h): an unchanged frame is neither drawn nor presented. Fades compose
+// with `present` off, which always draws, and show their own projected pictures.
+// Answers 1 when a frame was drawn.
+int32_t ComposeFrame(Engine* engine, int32_t present);
 
 // One game update: scene objects, pointer and carried icons animate, timed texts age,
 // then NOTIFY_FRAME.

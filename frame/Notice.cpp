@@ -28,13 +28,14 @@ void ShowNotice(Engine* e, std::initializer_list<const char*> rows, int32_t ms) 
     n.shown = 1;
 }
 
-void DrawNotice(Engine* e) {
+void ExpireNotice(Engine* e) {
     Notice& n = e->play.notice;
+    if (n.shown && TimeSince(WIN_GetTime(), n.until) >= 0) n.shown = 0;
+}
+
+void DrawNotice(Engine* e) {
+    const Notice& n = e->play.notice;
     if (!n.shown) return;
-    if (TimeSince(WIN_GetTime(), n.until) >= 0) {
-        n.shown = 0;
-        return;
-    }
     int32_t width = 0;
     for (int32_t r = 0; r < n.rows; ++r) width = std::max(width, int32_t(std::strlen(n.text[r])));
     const GraphFont* font = ConsoleFont();

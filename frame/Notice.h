@@ -9,5 +9,7 @@ struct Engine;
 // Replaces the note; rows longer than 40 characters are cut.
 void ShowNotice(Engine* engine, std::initializer_list<const char*> rows, int32_t milliseconds);
 
-// Draws the note into the back buffer while its time lasts.
+// Ends the note once its time is over.
+void ExpireNotice(Engine* engine);
+// Draws the note into the back buffer while it is shown.
 void DrawNotice(Engine* engine);

@@ -16,7 +16,7 @@ uint32_t Due(const Pacing& p) { return p.anchor + uint32_t(uint64_t(p.frames) * 
 
 Pacing PacingFor(const WinDisplayTiming& timing) {
     const int32_t rate = timing.presentsWait ? 0 : timing.refreshRate > 0 ? timing.refreshRate : kUnknownRefreshRate;
-    return Pacing{rate, false, 0, 0};
+    return Pacing{rate, false, 0, 0, false};
 }
 
 uint32_t PacingDelay(const Pacing& p, uint32_t now) {
@@ -25,10 +25,12 @@ uint32_t PacingDelay(const Pacing& p, uint32_t now) {
     return left > 0 ? uint32_t(left) : 0;
 }
 
+void PacingFrameSkipped(Pacing& p) { p.skipped = p.started; }
+
 void PacingFrameBegun(Pacing& p, uint32_t now) {
     if (p.rate <= 0) return;
-    if (!p.started || int32_t(now - Due(p)) > kMaxBacklog) {
-        p = Pacing{p.rate, true, now, 1};
+    if (!p.started || p.skipped || int32_t(now - Due(p)) > kMaxBacklog) {
+        p = Pacing{p.rate, true, now, 1, false};
         return;
     }
     // Whole seconds move into the anchor, which keeps the product above small.

@@ -12,6 +12,7 @@ struct Pacing {
     bool started;     // a frame has begun
     uint32_t anchor;  // when the current run of frames began
     uint32_t frames;  // frames begun since the anchor
+    bool skipped;     // a frame was skipped since the last one begun
 };
 
 // No pacing where presents wait; else the refresh rate, or 60 a second when unknown.
@@ -22,3 +23,7 @@ uint32_t PacingDelay(const Pacing& pacing, uint32_t now);
 
 // Notes a frame begun at `now`.
 void PacingFrameBegun(Pacing& pacing, uint32_t now);
+
+// Notes a frame that was not presented: the run of frames is over, and the next one
+// presented starts a new run a whole period after the last, with no backlog to catch up.
+void PacingFrameSkipped(Pacing& pacing);

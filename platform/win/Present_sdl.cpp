@@ -14,7 +14,11 @@ struct Presenter {
     SDL_Texture* texture = nullptr;  // kept after the device stops: the last frame
     DisplayMode mode{};
     bool shown = false;  // the texture holds a frame
+    Uint32 settleUntil = 0;
 };
+
+// How long after a change of the window its frame is drawn again, and how often.
+constexpr Uint32 kSettleMs = 1000;
 
 Presenter p;
 
@@ -105,6 +109,13 @@ void SdlPresenterToBackBuffer(int32_t* x, int32_t* y) {
 
 void SdlPresenterRedraw() {
     if (p.texture && p.shown) Draw();
+}
+
+void SdlPresenterWindowChanged() { p.settleUntil = SDL_GetTicks() + kSettleMs; }
+
+uint32_t SdlPresenterSettling() {
+    const int32_t left = int32_t(p.settleUntil - SDL_GetTicks());
+    return left > 0 ? uint32_t(left) : 0;
 }
 
 bool SdlPresenterFrameSize(int32_t* width, int32_t* height) {

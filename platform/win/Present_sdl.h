@@ -19,5 +19,12 @@ void SdlPresenterToBackBuffer(int32_t* x, int32_t* y);
 // the first frame.
 void SdlPresenterRedraw();
 
+// A window system may drop what is drawn into a window it is still showing, moving or
+// resizing, without telling: for a while after any change of the window, the kept
+// frame is drawn again whenever the loop waits. SdlPresenterWindowChanged starts that
+// while; SdlPresenterSettling answers how much of it is left, in milliseconds.
+void SdlPresenterWindowChanged();
+uint32_t SdlPresenterSettling();
+
 // The size of the frames last shown; false before the device first started.
 bool SdlPresenterFrameSize(int32_t* width, int32_t* height);

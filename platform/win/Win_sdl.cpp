@@ -2,6 +2,7 @@
 // into the engine's messages, and frames shown through the presenter.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/win/Controller_sdl.h"
@@ -10,6 +11,10 @@
 #include "platform/win/Windowed_sdl.h"
 
 namespace {
+
+// While a changed window settles, the loop's waits are cut to this, so that its frame
+// is drawn again often enough.
+constexpr uint32_t kSettleRedrawMs = 50;
 
 WindowHandle theWindow = nullptr;
 
@@ -72,6 +77,7 @@ void Pump() {
         switch (e.type) {
             case SDL_QUIT: Post(WM_CLOSE, 0, 0); break;
             case SDL_WINDOWEVENT:
+                SdlPresenterWindowChanged();
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -203,5 +209,11 @@ WinDisplayTiming WIN_DisplayTiming() {
 }
 
 void WIN_WaitMessage(uint32_t milliseconds) {
-    if (WIN_Queue().empty()) SDL_WaitEventTimeout(nullptr, int(milliseconds));
+    if (!WIN_Queue().empty()) return;
+    if (SdlPresenterSettling() == 0) {
+        SDL_WaitEventTimeout(nullptr, int(milliseconds));
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, int(std::min(milliseconds, kSettleRedrawMs)));
+    SdlPresenterRedraw();
 }
