@@ -402,3 +402,18 @@ TEST(Pacing, LateFramesCatchUpAndAStallStartsANewRun) {
     PacingFrameBegun(p, 1600);
     EXPECT_EQ(PacingDelay(p, 1600), 16u);
 }
+
+TEST(Pacing, AfterASkippedFrameTheNextPresentedOneStillWaitsAPeriodAndStartsANewRun) {
+    Pacing p = PacingFor({false, 60});
+    PacingFrameBegun(p, 1000);
+    PacingFrameSkipped(p);
+    // A change soon after: still a whole period after the last present.
+    EXPECT_EQ(PacingDelay(p, 1005), 11u);
+    // Frames skipped for 50 ms, less than a stall: no backlog caught up after them.
+    PacingFrameBegun(p, 1016);
+    PacingFrameSkipped(p);
+    PacingFrameBegun(p, 1066);
+    EXPECT_EQ(PacingDelay(p, 1066), 16u);
+    PacingFrameBegun(p, 1082);
+    EXPECT_EQ(PacingDelay(p, 1082), 17u);
+}
