@@ -11,7 +11,9 @@ struct Engine;
 int32_t EngineCommand(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2);
 
 // One kind's turn in the search: true when it took the command, with its answer in
-// `result`. Each element kind defines its own in its own file.
+// `result`. Most kinds define theirs in their own file; the pointer's move and the
+// highlight that follows a verb's or a button's flags are in frame/PointerInput, an
+// icon's deletion is in ui/Inventory, which drops the carried items first.
 using CommandStep = bool (*)(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2,
                              int32_t* result);
 

@@ -21,8 +21,8 @@ int32_t DispatchOneMessage(int32_t* quit);
 // Everything after the loop: stops the devices, frees every element, ends the run.
 void EndRun(Engine* engine);
 
-// Registers the class, creates the full-screen popup window and shows it (which
-// activates it, and may start the devices). 1 on success.
+// Registers the class, creates the game's window (full screen, or a window as the
+// options say) and shows it, which activates it and may start the devices. 1 on success.
 int32_t CreateGameWindow(Engine* engine, void* instance, int32_t showCommand, int32_t icon);
 
 // The window procedure: input routing first, then destroy, activation and cursor.

@@ -9,8 +9,9 @@ struct Engine;
 
 constexpr int32_t StatisticsInterval = 1000;
 
-// Nothing unless the devices are up. The tick and the statistics always run. `present`
-// hands the frame to the window, but only when it differs from the one presented last
+// Nothing unless the devices are up. The tick and the statistics always run. With
+// `present`, the frame takes a screenshot asked for, gets the engine's note drawn over it
+// and goes to the window, but only when it differs from the one presented last
 // (frame/Picture.h): an unchanged frame is neither drawn nor presented. Fades compose
 // with `present` off, which always draws, and show their own projected pictures.
 // Answers 1 when a frame was drawn.

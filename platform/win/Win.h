@@ -90,8 +90,9 @@ using WindowProcedure = intptr_t (*)(WindowHandle window, uint32_t message, uint
 // Registers the procedure under a class name. Nonzero on success.
 int32_t WIN_RegisterClass(const char* className, WindowProcedure procedure);
 
-// Creates a borderless window of the class covering (x, y, width, height); hidden
-// until shown. Null on failure.
+// Creates the window of the class, hidden until shown: borderless over (x, y, width,
+// height), or, in window mode (WIN_SetWindowOptions), bordered, centred and resizable.
+// Null on failure.
 WindowHandle WIN_CreateWindow(const char* className, const char* caption, int32_t x, int32_t y, int32_t width,
                               int32_t height);
 

@@ -1,5 +1,6 @@
-// The window system on SDL2: one borderless full-screen window, SDL's events turned
-// into the engine's messages, and frames shown through the presenter.
+// The window system on SDL2: the one window (borderless full screen or a resizable
+// window, as Windowed_sdl.cpp keeps it), SDL's events turned into the engine's
+// messages, and frames shown through the presenter.
 #include <SDL.h>
 
 #include <algorithm>
