@@ -49,43 +49,78 @@ void IconCommand(Engine* e, const char* argument, int32_t (*change)(Engine*, int
     LayoutInventory(e);
 }
 
-const char* const kHelp[] = {
-    " console commands", "----------------------------------------", " ?", " addicon NUMBER", " fps <average>",
-    " help", " icons", " removeicon NUMBER", " scene NUMBER", " scenes", " shutdown <force>",
-    " updates <average>", "----------------------------------------",
+void FpsCommand(Engine* e, const char* argument) {
+    const FrameStatistics& stats = e->frameStatistics;
+    Answer(e, FormatDecimal(MatchWord(argument, "average") ? stats.averageFrames : stats.framesLastSecond));
+}
+
+void UpdatesCommand(Engine* e, const char* argument) {
+    const FrameStatistics& stats = e->frameStatistics;
+    Answer(e, FormatDecimal(MatchWord(argument, "average") ? stats.averageUpdates : stats.updatesLastSecond));
+}
+
+void IconsCommand(Engine* e, const char*) {
+    for (const Icon* icon = e->firstIcon; icon; icon = icon->next) Answer(e, Listing(icon->id, icon->name));
+}
+
+void ScenesCommand(Engine* e, const char*) {
+    for (const Scene* s = e->firstScene; s; s = s->next) Answer(e, Listing(s->id, s->name));
+}
+
+void AddIconCommand(Engine* e, const char* argument) {
+    IconCommand(e, argument, AddInventoryIcon, "could not add icon");
+}
+
+void RemoveIconCommand(Engine* e, const char* argument) {
+    IconCommand(e, argument, RemoveInventoryIcon, "could not remove icon");
+}
+
+void HelpCommand(Engine* e, const char*) { Answer(e, "type ? for a command list"); }
+
+void ListCommand(Engine* e, const char*);
+
+struct ConsoleCommand {
+    const char* name;
+    const char* help;  // the command's row in the list
+    void (*run)(Engine* engine, const char* argument);
 };
 
+// Every command, in the order of the list that ? prints. A name matches a whole word.
+const ConsoleCommand kCommands[] = {
+    {"?", " ?", ListCommand},
+    {"addicon", " addicon NUMBER", AddIconCommand},
+    {"fps", " fps <average>", FpsCommand},
+    {"help", " help", HelpCommand},
+    {"icons", " icons", IconsCommand},
+    {"removeicon", " removeicon NUMBER", RemoveIconCommand},
+    {"scene", " scene NUMBER", SceneCommand},
+    {"scenes", " scenes", ScenesCommand},
+    {"shutdown", " shutdown <force>", ShutdownCommand},
+    {"updates", " updates <average>", UpdatesCommand},
+};
+
+constexpr char kRule[] = "----------------------------------------";
+
+void ListCommand(Engine* e, const char*) {
+    // Each row is padded to the full width, so printing them back to back wraps them
+    // onto consecutive screen rows.
+    auto row = [e](const char* text) {
+        ConsolePrint(e, (std::string(text) + std::string(CONSOLE_COLUMNS - std::strlen(text), ' ')).c_str());
+    };
+    ConsoleNewLine(e);
+    row(" console commands");
+    row(kRule);
+    for (const ConsoleCommand& c : kCommands) row(c.help);
+    row(kRule);
+}
+
 void Run(Engine* e, const char* text) {
-    const FrameStatistics& stats = e->frameStatistics;
-    if (MatchWord(text, "shutdown")) {
-        ShutdownCommand(e, Argument(text, "shutdown"));
-    } else if (MatchWord(text, "fps")) {
-        Answer(e, FormatDecimal(MatchWord(Argument(text, "fps"), "average") ? stats.averageFrames
-                                                                              : stats.framesLastSecond));
-    } else if (MatchWord(text, "updates")) {
-        Answer(e, FormatDecimal(MatchWord(Argument(text, "updates"), "average") ? stats.averageUpdates
-                                                                                  : stats.updatesLastSecond));
-    } else if (MatchWord(text, "icons")) {
-        for (const Icon* icon = e->firstIcon; icon; icon = icon->next) Answer(e, Listing(icon->id, icon->name));
-    } else if (MatchWord(text, "scenes")) {
-        for (const Scene* s = e->firstScene; s; s = s->next) Answer(e, Listing(s->id, s->name));
-    } else if (MatchWord(text, "scene")) {
-        SceneCommand(e, Argument(text, "scene"));
-    } else if (MatchWord(text, "addicon")) {
-        IconCommand(e, Argument(text, "addicon"), AddInventoryIcon, "could not add icon");
-    } else if (MatchWord(text, "removeicon")) {
-        IconCommand(e, Argument(text, "removeicon"), RemoveInventoryIcon, "could not remove icon");
-    } else if (MatchWord(text, "?")) {
-        // Each row is padded to the full width, so printing them back to back wraps
-        // them onto consecutive screen rows.
-        ConsoleNewLine(e);
-        for (const char* row : kHelp)
-            ConsolePrint(e, (std::string(row) + std::string(CONSOLE_COLUMNS - std::strlen(row), ' ')).c_str());
-    } else if (MatchWord(text, "help")) {
-        Answer(e, "type ? for a command list");
-    } else {
-        Answer(e, "unknown command");
+    for (const ConsoleCommand& c : kCommands) {
+        if (!MatchWord(text, c.name)) continue;
+        c.run(e, Argument(text, c.name));
+        return;
     }
+    Answer(e, "unknown command");
 }
 
 }  // namespace
