@@ -128,7 +128,3 @@ void InitArchive(Engine* engine, int32_t mode, const char* address);
 
 // While running: logs and asks the window to close. Otherwise nothing.
 void Shutdown(Engine* engine);
-
-// Frees every element and scene, in the fixed order; Run calls it once after the
-// devices have stopped. It walks the kinds' table in frame/Elements.cpp.
-void FreeAllElements(Engine* engine);

@@ -9,6 +9,7 @@
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/graph/Graph.h"
+#include "frame/Elements.h"
 #include "frame/Frame.h"
 #include "frame/Input.h"
 #include "frame/Ticks.h"

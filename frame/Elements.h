@@ -5,6 +5,10 @@
 
 struct Engine;
 
+// Frees every element and scene, in the fixed order; Run calls it once after the
+// devices have stopped.
+void FreeAllElements(Engine* engine);
+
 // LoadGlobalGraphics, LoadSceneGraphics, the inventory's layout, LoadGlobalSounds,
 // LoadSceneSounds: what StartDevices does once the sprite sets exist.
 void LoadElements(Engine* engine);

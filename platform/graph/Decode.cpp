@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph/Decoders.h"
-#include "platform/graph/ImageHeaders.h"
+#include "platform/graph/Formats.h"
 #include "platform/graph/PathWatch.h"
 
 namespace {
@@ -147,30 +146,25 @@ int32_t Refuse(const char* reason) {
 
 int32_t Load(const char* path, int32_t offset, int32_t size, Bitplane* bp, int32_t imageType, int32_t depth) {
     GRAPH_FreeBitplane(bp);
-    if (imageType < 0 || imageType > 4) return Refuse("unknown image type");
+    const ImageFormat* format = FindImageFormat(imageType);
+    if (!format) return Refuse("unknown image type");
     if (size <= 0 || offset < 0) return Refuse("empty stretch");
     std::unique_ptr<uint8_t[]> owned;
     const uint8_t* data = path ? ReadStretch(path, offset, size, owned) : nullptr;
     if (!data) return Refuse("stretch outside the file");
     size_t length = size_t(size);
-    std::vector<uint8_t> bmp;
-    if (imageType == 1) {
-        bmp = DibToBmp(data, length);
-        if (bmp.empty()) return Refuse("not a DIB");
-        data = bmp.data();
-        length = bmp.size();
+    std::vector<uint8_t> prepared;
+    if (format->prepare) {
+        prepared = format->prepare(data, length);
+        if (prepared.empty()) return Refuse(format->unprepared);
+        data = prepared.data();
+        length = prepared.size();
     }
-    const ImageCheck check = CheckImageBytes(data, length, imageType == 1 ? 0 : imageType);
+    const ImageCheck check = format->check(data, length);
     if (!check.ok) return Refuse(check.reason);
 
     ImageSink sink{bp, depth, "out of memory", {}};
-    bool ok = false;
-    switch (imageType) {
-        case 2: ok = DecodePcx(data, length, check, sink); break;
-        case 3: ok = DecodeGif(data, length, check, sink); break;
-        case 4: ok = DecodeJpeg(data, length, check, sink); break;
-        default: ok = DecodeBmp(data, length, check, sink); break;
-    }
+    bool ok = format->decode(data, length, check, sink);
     if (ok && (bp->width != check.width || bp->height != check.height)) {
         ok = false;
         sink.reason = "decoded size differs from the header";

@@ -1,5 +1,5 @@
 // The image decoders behind GRAPH_LoadBitplane and GRAPH_LoadDisplayBitplane, and the
-// one place their pixels go. Each decoder runs only on bytes CheckImageBytes accepted.
+// one place their pixels go. Each decoder runs only on bytes its format's check accepted.
 #pragma once
 #include <cstddef>
 #include <cstdint>

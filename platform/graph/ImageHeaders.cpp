@@ -17,6 +17,8 @@ ImageCheck Sides(int64_t w, int64_t h) {
     return ImageCheck{true, nullptr, int32_t(w), int32_t(h)};
 }
 
+}  // namespace
+
 ImageCheck CheckBmp(const uint8_t* d, size_t n) {
     if (n < 26 || d[0] != 'B' || d[1] != 'M') return Refuse("not a BMP file");
     const uint32_t offBits = LE32(d + 10), headerSize = LE32(d + 14);
@@ -60,6 +62,8 @@ ImageCheck CheckPcx(const uint8_t* d, size_t n) {
     if (n == 128) return Refuse("truncated: no pixel data");
     return sides;
 }
+
+namespace {
 
 // Runs the first image's LZW codes without producing pixels: every code must name an
 // entry the table already has (or the one being built), and the minimum code size must
@@ -106,6 +110,8 @@ bool LzwIsSound(const uint8_t* d, size_t n, size_t at, uint32_t minCodeSize) {
 }
 
 // Walks a GIF's blocks up to the end of its first image, which sizes what the decoder returns.
+}  // namespace
+
 ImageCheck CheckGif(const uint8_t* d, size_t n) {
     if (n < 13 || (std::memcmp(d, "GIF87a", 6) != 0 && std::memcmp(d, "GIF89a", 6) != 0))
         return Refuse("not a GIF file");
@@ -185,18 +191,6 @@ ImageCheck CheckJpg(const uint8_t* d, size_t n) {
         at += 2 + len;
     }
     return Refuse("truncated JPEG");
-}
-
-}  // namespace
-
-ImageCheck CheckImageBytes(const uint8_t* data, size_t size, int32_t imageType) {
-    switch (imageType) {
-        case 0: return CheckBmp(data, size);
-        case 2: return CheckPcx(data, size);
-        case 3: return CheckGif(data, size);
-        case 4: return CheckJpg(data, size);
-        default: return Refuse("unknown image type");
-    }
 }
 
 std::vector<uint8_t> DibToBmp(const uint8_t* d, size_t n) {

@@ -13,9 +13,13 @@ struct ImageCheck {
     int32_t width, height;
 };
 
-// Checks the bytes of a BMP, PCX, GIF or JPG (ImageType 0, 2, 3, 4): a known header,
-// sides from 1 to GRAPH_MAX_SIDE, and, where the format says how long it is, no cut.
-ImageCheck CheckImageBytes(const uint8_t* data, size_t size, int32_t imageType);
+// Each checks the bytes of its format: a known header, sides from 1 to GRAPH_MAX_SIDE,
+// and, where the format says how long it is, no cut.
+ImageCheck CheckBmp(const uint8_t* data, size_t size);
+ImageCheck CheckPcx(const uint8_t* data, size_t size);
+// Also runs the first image's LZW codes: each must name an entry the table has.
+ImageCheck CheckGif(const uint8_t* data, size_t size);
+ImageCheck CheckJpg(const uint8_t* data, size_t size);
 
 // A DIB is a BMP without its 14-byte file header; this puts one in front. A DIB that
 // already has one comes back unchanged. Empty when the info header is unreadable.

@@ -18,6 +18,7 @@
 #include "engine/Devices.h"
 #include "engine/Engine.h"
 #include "engine/Window.h"
+#include "frame/Elements.h"
 #include "frame/Frame.h"
 #include "platform/graph/GraphTesting.h"
 #include "platform/win/WinNull.h"
