@@ -2,21 +2,12 @@
 
 #include <cstdarg>
 #include <cstring>
-#include <ctime>
 #include <new>
 
 #include "console/Console.h"
 #include "engine/Text.h"
+#include "platform/System.h"
 #include "settings/Paths.h"
-
-// After the engine's headers: the system's own message and key macros would rename
-// the engine's constants.
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <clocale>
-#include <locale.h>
-#endif
 
 namespace {
 
@@ -51,28 +42,6 @@ void WriteLine(DebugLog* log, int32_t level, const char* text) {
     log->pending.clear();
 }
 
-// The session header's date and time, read from the system clock in UTC and written
-// in the user's locale: "Monday, December 14 2026" and "05:08".
-#ifdef _WIN32
-void FormatNow(char date[81], char clock[81]) {
-    SYSTEMTIME utc;
-    GetSystemTime(&utc);
-    if (!GetDateFormatA(LOCALE_USER_DEFAULT, 0, &utc, "dddd',' MMMM dd yyyy", date, 81)) date[0] = 0;
-    if (!GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_FORCE24HOURFORMAT, &utc, "HH':'mm", clock, 81)) clock[0] = 0;
-}
-#else
-void FormatNow(char date[81], char clock[81]) {
-    locale_t loc = newlocale(LC_TIME_MASK, "", locale_t(0));
-    if (!loc) loc = newlocale(LC_TIME_MASK, "C", locale_t(0));
-    const time_t now = std::time(nullptr);
-    struct tm utc;
-    gmtime_r(&now, &utc);
-    if (!strftime_l(date, 81, "%A, %B %d %Y", &utc, loc)) date[0] = 0;
-    if (!strftime_l(clock, 81, "%H:%M", &utc, loc)) clock[0] = 0;
-    freelocale(loc);
-}
-#endif
-
 }  // namespace
 
 DebugLog* CreateDebugLog(const char* title, int32_t mode, Engine* console) {
@@ -101,7 +70,7 @@ void SetLogMode(DebugLog* log, int32_t requested) {
     ClearPending(log);
     if (old == 0) {
         char date[81], clock[81];
-        FormatNow(date, clock);
+        FormatSessionTime(date, clock);
         std::snprintf(log->line, sizeof log->line, "*  Opening %s debug session on %s at %s.\r\n", log->title, date,
                       clock);
         log->file = std::fopen(DataFilePath(DEBUG_LOG_FILE_NAME).c_str(), "wb");
