@@ -7,8 +7,8 @@
 #include <limits>
 #include <new>
 
-#include "archive/FileAccess.h"
 #include "platform/LittleEndian.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -177,7 +177,9 @@ PackageStatus ReadPackageDirectory(const char* path, std::vector<PackageRecord>&
     out.clear();
     Source src;
     const char* reason = nullptr;
-    src.file = OpenFileAccess(path, &src.size, &reason);
+    FileState state;
+    src.file = OpenFileAccess(path, &state, &reason);
+    src.size = state.size;
     if (!src.file) {
         if (problem) *problem = std::string("cannot open ") + path + ": " + reason;
         return PACKAGE_CANNOT_OPEN;

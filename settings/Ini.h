@@ -1,18 +1,12 @@
-// A small, readable INI file of the player's options. Read with inih; written back
+// A small, readable INI file of the player's options. Read by inih's rules; written back
 // line by line, so comments, blank lines, unknown sections and keys stay where the
 // player left them and only the values the game sets change.
 #pragma once
 #include <string>
 #include <vector>
 
-struct IniEntry {
-    std::string section, key, value;
-};
-
-// Every entry in file order (sections and keys as written). 0 when read, -1 when the
-// file cannot be opened, else the first line inih could not parse (the entries
-// before and after it are still read).
-int ReadIniFile(const std::string& path, std::vector<IniEntry>* entries);
+// IniEntry and ReadIniFile: the system's reader.
+#include "platform/System.h"
 
 // The text with each value set: every line of that key in that section (names compare
 // without case) gets the new value, keeping an inline comment; a missing key goes

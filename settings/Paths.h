@@ -5,6 +5,8 @@
 #pragma once
 #include <string>
 
+#include "platform/System.h"
+
 // The package file the game opens ("bix2.pak").
 std::string PackageFilePath();
 
@@ -38,6 +40,3 @@ Places ResolvePlaces(const PathContext& context);
 
 // The running process's current directory, executable and environment.
 PathContext CurrentPathContext();
-
-// Makes the folder and its missing parents (mode 0700). False when it still is no folder.
-bool MakeFolders(const std::string& dir);

@@ -10,7 +10,9 @@
 #include <jpeglib.h>
 
 #include "platform/graph/Decoders.h"
+#include "platform/graph/PixelLoops.h"
 #include "platform/graph/Pixels.h"
+#include "platform/graph/Simd.h"
 
 namespace {
 
@@ -50,25 +52,11 @@ void CmykRow(const uint8_t* cmyk, uint8_t* row, int32_t width, int32_t depth) {
     }
 }
 
-__attribute__((always_inline)) inline void Narrow(const uint32_t* __restrict xrgb, uint16_t* __restrict out,
-                                                  int32_t width) {
-    for (int32_t x = 0; x < width; ++x) {
-        const uint32_t p = xrgb[x];
-        out[x] = uint16_t(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
-    }
-}
-void NarrowBaseline(const uint32_t* xrgb, uint16_t* out, int32_t width) { Narrow(xrgb, out, width); }
-__attribute__((target("avx2"))) void NarrowAvx2(const uint32_t* xrgb, uint16_t* out, int32_t width) {
-    Narrow(xrgb, out, width);
-}
-
-// RGB565 from a row of XRGB. The baseline instruction set has no packing of 32-bit
-// lanes into 16 bits, which AVX2 has: where the processor has it, that routine runs.
+// RGB565 from a row of XRGB, with the widest routine the processor has.
 void NarrowRow(const uint32_t* xrgb, uint8_t* row, int32_t width) {
-    static void (*const narrow)(const uint32_t*, uint16_t*, int32_t) = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") ? NarrowAvx2 : NarrowBaseline;
-    }();
+    static const NarrowRoutine narrow = NarrowAvx2() ? NarrowAvx2() : [](const uint32_t* in, uint16_t* out, int32_t n) {
+        Narrow(in, out, n);
+    };
     narrow(xrgb, reinterpret_cast<uint16_t*>(row), width);
 }
 

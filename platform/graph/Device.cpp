@@ -1,8 +1,7 @@
-#include <malloc.h>
-
 #include <algorithm>
 #include <new>
 
+#include "platform/System.h"
 #include "platform/graph/GraphTesting.h"
 #include "platform/graph/Pixels.h"
 #include "platform/graph/State.h"
@@ -83,21 +82,9 @@ void GRAPH_ReleaseDisplayModes() {
     Graph().modes.shrink_to_fit();
 }
 
-namespace {
-
-// The device goes down and up again with the window, freeing every image and loading
-// it again. Keeping the freed pages in the process spares the start that follows from
-// faulting them all in anew. Only glibc's allocator takes these settings.
-void KeepFreedPages() {
-#if defined(__GLIBC__)
-    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) != 0 && mallopt(M_TRIM_THRESHOLD, 256 << 20) != 0;
-    (void)kept;
-#endif
-}
-
-}  // namespace
-
 int32_t GRAPH_Init(WindowHandle window, const DisplayMode* mode) {
+    // The device goes down and up again with the window, freeing every image and
+    // loading it again.
     KeepFreedPages();
     GraphState& g = Graph();
     if (g.up) GRAPH_Free();

@@ -1,6 +1,6 @@
 // The fade's inner loops: every channel of a run of pixels scaled by level / 255,
-// rounded down. One loop built twice, for the baseline instruction set and for AVX2;
-// the processor decides once which one runs.
+// rounded down. One loop built for the baseline instruction set and for each wider set
+// (Simd.h); the processor decides once which one runs.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,5 @@ struct FadeRoutine {
 };
 
 const FadeRoutine& FadeBaseline();
-// Null where the processor lacks AVX2.
-const FadeRoutine* FadeAvx2();
 // AVX2 where the processor has it, else the baseline.
 const FadeRoutine& FadeBest();

@@ -1,4 +1,5 @@
 #include "platform/graph/Fade.h"
+#include "platform/graph/Simd.h"
 #include "platform/graph/GraphTesting.h"
 #include "platform/graph/State.h"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/System.h"
 #include "platform/win/Controller_sdl.h"
 #include "platform/win/Present_sdl.h"
 #include "platform/win/Queue.h"
@@ -189,6 +190,10 @@ bool WIN_GetMessage(WinMessage* message) {
     *message = WIN_Queue().front();
     WIN_Queue().pop_front();
     return message->message != WM_QUIT;
+}
+
+void WIN_MessageBox(WindowHandle owner, const char* text, const char* caption, int32_t icon) {
+    ShowMessageBox(owner ? owner->native : nullptr, text, caption, icon);
 }
 
 uint32_t WIN_GetTime() {

@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "archive/Archive.h"
+#include "platform/System.h"
 #include "support/Bmp.h"
 #include "support/GraphFixture.h"
+#include "support/OnSystem.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -276,15 +278,10 @@ TEST(Decode, HostileInputIsRefusedBeforeAnyDecoderRuns) {
 // in another folder of the same name, is read again, as a start must see the package
 // that is there now. Each named by a relative and by an absolute path.
 TEST(Decode, APackageIsReadAheadOnceAndReadAgainWhenChangedOrReplaced) {
-#ifdef _WIN32
-    // File times there are too coarse to trust what was read ahead: each stretch is read.
-    // An open file cannot be replaced there, so only a rewrite in place can happen.
-    constexpr int32_t kReadsForTwoStretches = 2;
-    constexpr size_t kPossibleChanges = 1;
-#else
-    constexpr int32_t kReadsForTwoStretches = 1;
-    constexpr size_t kPossibleChanges = 3;
-#endif
+    // Windows' file times are too coarse to trust what was read ahead: each stretch is
+    // read. An open file cannot be replaced there, so only a rewrite in place can happen.
+    const int32_t kReadsForTwoStretches = kOnWindows ? 2 : 1;
+    const size_t kPossibleChanges = kOnWindows ? 1 : 3;
     TempDir dir;
     std::map<uint32_t, std::string> bmp;
     for (uint32_t rgb : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
@@ -338,6 +335,21 @@ TEST(Decode, APackageIsReadAheadOnceAndReadAgainWhenChangedOrReplaced) {
         change->apply(path);
         EXPECT_EQ(colourAt(size), 0x0000FFu);
     }
+}
+
+// A slow device may hand a read fewer bytes than asked for: the rest is asked for again.
+TEST(Decode, ShortReadsAreReadAgainUntilTheStretchIsWhole) {
+    TempDir dir;
+    WriteSolidBmp("solid.bmp", 16, 8, 0x00FF00);
+    const std::string bmp = ReadFile("solid.bmp");
+    const int32_t size = int32_t(bmp.size());
+    WriteFile("pack.bin", std::string(100, 'x') + bmp);
+    LimitReadsForTesting(7);
+    Bitplane bp{};
+    const std::vector<uint32_t> alone = Decode("pack.bin", 100, size, IMAGE_BMP, bp);
+    GRAPH_FreeBitplane(&bp);
+    LimitReadsForTesting(0);
+    EXPECT_EQ(alone, std::vector<uint32_t>(16 * 8, 0x00FF00u)) << GRAPH_LastLoadFailure();
 }
 
 TEST(Decode, LoadingForTheDisplayGivesThePixelsOfLoadingThenConverting) {

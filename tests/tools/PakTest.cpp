@@ -8,6 +8,7 @@
 
 #include "archive/Archive.h"
 #include "archive/PackageFile.h"
+#include "support/OnSystem.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -136,13 +137,9 @@ TEST(Pak, AHugeDamagedPackageIsOneLineOfErrorWithinBoundedMemory) {
         }
     }
     ASSERT_EQ(truncate("huge.pak", int64_t(600) << 20), 0);
-#if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer reserves far more address space than any limit; it caps single
     // allocations through max_allocation_size_mb instead.
-    const std::string limits;
-#else
-    const std::string limits = "ulimit -v 1000000;";
-#endif
+    const std::string limits = kUnderAddressSanitizer ? "" : "ulimit -v 1000000;";
     for (const char* args : {"list huge.pak", "extract huge.pak out"}) {
         SCOPED_TRACE(args);
         const Result r = Pak(args, limits);

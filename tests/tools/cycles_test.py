@@ -10,11 +10,14 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "t
 
 
 def make_tree(root, files):
-    """files: path -> list of headers the file includes."""
+    """files: path -> list of headers the file includes, or the file's text."""
     for path, includes in files.items():
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w", encoding="utf-8") as out:
+            if isinstance(includes, str):
+                out.write(includes)
+                continue
             for header in includes:
                 out.write(f'#include "{header}"\n')
             out.write("#include <cstdint>\n")
@@ -90,6 +93,38 @@ class CycleCheck(unittest.TestCase):
         })
         self.assertEqual(code, 0, out)
         self.assertEqual(out, "2 units, 0 cycles, all allowed\n")
+
+
+class SeamCheck(unittest.TestCase):
+    def test_choices_outside_their_seam_fail_and_name_their_line(self):
+        cases = [
+            # (path, text, the line it reports or None when allowed)
+            ("engine/Log.cpp", "int a;\n#ifdef _WIN32\n#endif\n", "engine/Log.cpp:2: #if on _WIN32 outside platform/"),
+            ("scene/Scene.h", "#if defined(__linux__) || X\n#endif\n", "scene/Scene.h:1: #if on __linux__"),
+            ("ui/Verb.cpp", "#  elif __x86_64__\n", "ui/Verb.cpp:1: #if on __x86_64__"),
+            ("tests/graph/T.cpp", "#ifndef __SANITIZE_ADDRESS__\n#endif\n", "tests/graph/T.cpp:1: #if on __SANITIZE_ADDRESS__"),
+            ("platform/graph/Fade.cpp", "__attribute__((target(\"avx2\"))) void F();\n",
+             "platform/graph/Fade.cpp:1: processor-specific code outside a processor's file"),
+            ("engine/Cpu.cpp", "bool b = __builtin_cpu_supports(\"avx2\");\n",
+             "engine/Cpu.cpp:1: processor-specific code outside a processor's file"),
+            # Allowed: the system's seam, the tests' helper, a processor's own file, and
+            # conditions that name no system.
+            ("platform/SystemWindows.cpp", "#ifdef _WIN32\n#endif\n", None),
+            ("tests/support/OnSystem.h", "#ifdef _WIN32\n#endif\n", None),
+            ("platform/graph/Simd_x86_64.cpp", "__attribute__((target(\"avx2\"))) void F() { __builtin_cpu_init(); }\n", None),
+            ("engine/Debug.h", "#ifndef NDEBUG\n#if __cplusplus >= 202002L\n#endif\n#endif\n// _WIN32 in words\n", None),
+        ]
+        for path, text, report in cases:
+            with self.subTest(path):
+                code, out = run_check({**ALLOWED_TREE, path: text})
+                if report is None:
+                    self.assertEqual(code, 0, out)
+                    self.assertNotIn("outside", out)
+                else:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(report, out)
+                    self.assertTrue(out.endswith("failed: a choice of system, compiler or processor outside its seam\n"),
+                                    out)
 
 
 if __name__ == "__main__":

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Lists the cycles of use between the units of a source tree and fails on any not allowed.
+"""Lists the cycles of use between the units of a source tree and fails on any not allowed,
+and on any choice of system, compiler or processor made outside its seam.
 
 A unit is a .cpp with its header: same folder, same base name (either may be alone).
 A unit uses another when one of its files, source or header, includes the other's
 header. Every strongly connected component of more than one unit is printed; the run
 fails unless each one is made of exactly one allowed group: every unit in it belongs to
 the group, and each of the group's patterns names at least one of its units.
+
+Outside platform/, no #if may test a system, compiler or processor macro (tests ask
+tests/support/OnSystem.h instead); and only a processor's own files (*_x86_64.cpp and
+the like) may hold a target attribute or ask the processor what it supports.
 
 Usage: cycles.py [ROOT]   (ROOT defaults to the repository this script sits in)
 """
@@ -26,6 +31,15 @@ ALLOWED = [
 SKIPPED = {"build", "tests", "dist"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+
+# Macros that name a system, a compiler or a processor: the predefined ones of the form
+# __name__ (but the language's own), and the systems' _WIN32 family.
+CHOICE = re.compile(r'^\s*#\s*(?:if|ifdef|ifndef|elif)\b(.*)$', re.MULTILINE)
+CHOICE_MACRO = re.compile(r'\b(_WIN32|_WIN64|_MSC_VER|__(?!cplusplus__|has_include__|has_cpp_attribute__)\w+__)\b')
+PROCESSOR_ONLY = re.compile(r'__attribute__\s*\(\(\s*target\s*\(|__builtin_cpu_')
+PROCESSOR_FILE = re.compile(r'_(x86_64|aarch64|arm|wasm)\.cpp$')
+# The one file where tests learn what they run on.
+CHOICE_HELPER = "tests/support/OnSystem.h"
 
 
 def collect_units(root):
@@ -133,8 +147,41 @@ def allowed_group(component):
     return None
 
 
+def misplaced_choices(root):
+    """Each line outside its seam that chooses by system, compiler or processor."""
+    found = []
+    for folder, dirs, files in os.walk(root):
+        rel = os.path.relpath(folder, root).replace(os.sep, "/")
+        if rel == ".":
+            dirs[:] = sorted(d for d in dirs if d != "build" and not d.startswith("."))
+        else:
+            dirs.sort()
+        for name in sorted(files):
+            if os.path.splitext(name)[1] not in (".cpp", ".h", ".c", ".cc"):
+                continue
+            path = os.path.normpath(os.path.join(rel, name)).replace(os.sep, "/")
+            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+                text = source.read()
+
+            def line_of(match):
+                return text.count("\n", 0, match.start()) + 1
+
+            if not path.startswith("platform/") and path != CHOICE_HELPER:
+                for match in CHOICE.finditer(text):
+                    macro = CHOICE_MACRO.search(match.group(1))
+                    if macro:
+                        found.append(f"{path}:{line_of(match)}: #if on {macro.group(1)} outside platform/")
+            if not PROCESSOR_FILE.search(name):
+                for match in PROCESSOR_ONLY.finditer(text):
+                    found.append(f"{path}:{line_of(match)}: processor-specific code outside a processor's file")
+    return found
+
+
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    choices = misplaced_choices(root)
+    for choice in choices:
+        print(choice)
     units = collect_units(root)
     edges = collect_edges(root, units)
     cycles = [c for c in strongly_connected(edges) if len(c) > 1]
@@ -150,7 +197,9 @@ def main(argv):
             print(f"  {unit} -> {', '.join(used)}")
     print(f"{len(units)} units, {len(cycles)} cycles, "
           + ("failed: a cycle of use that is not allowed" if failed else "all allowed"))
-    return 1 if failed else 0
+    if choices:
+        print("failed: a choice of system, compiler or processor outside its seam")
+    return 1 if failed or choices else 0
 
 
 if __name__ == "__main__":

@@ -1,13 +1,54 @@
-#include "platform/graph/PathWatch.h"
-
+// Linux: the program's folder from the kernel, inih for the options file, SDL's message
+// box, inotify for watching paths and glibc's allocator settings. The rest is shared
+// with every POSIX system (SystemPosix.cpp).
+#include <SDL.h>
+#include <ini.h>
+#include <malloc.h>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
-#include <string>
+
+#include "platform/System.h"
+#include "platform/win/Win.h"
+
+std::string ProgramFolder() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return "";
+    const std::string exe(buffer, size_t(n));
+    const size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? "" : exe.substr(0, slash == 0 ? 1 : slash);
+}
+
+namespace {
+
+int OnEntry(void* user, const char* section, const char* key, const char* value) {
+    static_cast<std::vector<IniEntry>*>(user)->push_back({section, key, value});
+    return 1;
+}
+
+}  // namespace
+
+int ReadIniFile(const std::string& path, std::vector<IniEntry>* entries) {
+    return ini_parse(path.c_str(), OnEntry, entries);
+}
+
+void ShowMessageBox(void* nativeWindow, const char* text, const char* caption, int32_t icon) {
+    const Uint32 flags = icon == WIN_ICON_STOP ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    if (SDL_ShowSimpleMessageBox(flags, caption, text, static_cast<SDL_Window*>(nativeWindow)) != 0)
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+void KeepFreedPages() {
+    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) != 0 && mallopt(M_TRIM_THRESHOLD, 256 << 20) != 0;
+    (void)kept;
+}
+
 
 namespace {
 
