@@ -11,9 +11,9 @@ struct Engine;
 int32_t EngineCommand(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2);
 
 // One kind's turn in the search: true when it took the command, with its answer in
-// `result`. Most kinds define theirs in their own file; the pointer's move and the
-// highlight that follows a verb's or a button's flags are in frame/PointerInput, an
-// icon's deletion is in ui/Inventory, which drops the carried items first.
+// `result`. Each kind defines its step whole in its own file. A step that changes what
+// lies under the pointer (a move, a verb's or a button's flags) marks it in the
+// engine's hoverStale, and the dispatcher follows the mark up once the step is done.
 using CommandStep = bool (*)(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2,
                              int32_t* result);
 

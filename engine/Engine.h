@@ -95,6 +95,17 @@ struct Engine {
     Scene* activeScene;
     Archive* archive;
     PlayState play;  // keyboard and gamepad pointer, notes, screenshots
+    // What a command's step changed under the pointer (HOVER_*), followed up by the
+    // dispatcher once the step is done.
+    int32_t hoverStale;
+};
+
+// A step's change to what lies under the pointer. Kinds only mark it: following it up
+// reaches across every kind the pointer can be over (frame/PointerInput.h).
+enum : int32_t {
+    HOVER_CURRENT = 0,    // nothing changed
+    HOVER_HIGHLIGHT = 1,  // a verb's or a button's flags: verbs and buttons highlight anew
+    HOVER_MOVED = 2,      // the pointer moved: NOTIFY_POINTER_MOVED and every hit test
 };
 
 // Set by CreateEngine and never cleared; the window procedure reaches the engine here.

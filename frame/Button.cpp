@@ -76,7 +76,10 @@ bool ButtonCommandStep(Engine* e, int32_t target, int32_t command, int32_t p1, i
     switch (command) {
         case CMD_SET_POSITION: PlaceImageButton(e, b, p1, p2); break;
         case CMD_GET_POSITION: *result = PackPosition(b->x, b->y); break;
-        case CMD_SET_SHOWN: SetImageButtonFlag(b, p1, p2); break;
+        case CMD_SET_SHOWN:
+            SetImageButtonFlag(b, p1, p2);
+            e->hoverStale = HOVER_HIGHLIGHT;
+            break;
         case CMD_GET_SHOWN: *result = ImageButtonFlag(b, p2); break;
         case CMD_DELETE:
             ReleaseButtonSprite(e, b);

@@ -86,10 +86,19 @@ void AnimatePointer(Engine* e) {
     if (p->sprite) p->sprite->frame = p->frame;
 }
 
-bool PointerOwnCommandStep(Engine* e, int32_t command, int32_t p1, int32_t p2, int32_t* result) {
+bool PointerCommandStep(Engine* e, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result) {
     MousePointer* p = e->mousePointer;
+    if (!p || p->id != target) return false;
     *result = 1;
     switch (command) {
+        // A move by game code is a move like the mouse's: its notification and the hit
+        // tests follow once the step is done.
+        case CMD_SET_POSITION:
+            p->x = p1;
+            p->y = p2;
+            PlacePointer(e, p);
+            e->hoverStale = HOVER_MOVED;
+            break;
         case CMD_GET_POSITION: *result = PackPosition(p->x, p->y); break;
         case CMD_SET_SHOWN:
             p->shown = p1;

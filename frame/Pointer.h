@@ -48,5 +48,5 @@ void AnimatePointer(Engine* engine);
 // The sprite goes to the position less the hot spot.
 void PlacePointer(Engine* engine, MousePointer* pointer);
 
-// The commands to the existing pointer other than its move (frame/PointerInput.h).
-bool PointerOwnCommandStep(Engine* engine, int32_t command, int32_t p1, int32_t p2, int32_t* result);
+// The pointer's commands.
+bool PointerCommandStep(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result);

@@ -13,13 +13,22 @@
 
 int32_t PointerShown(const Engine* e) { return e->mousePointer && e->mousePointer->shown ? 1 : 0; }
 
+namespace {
+
+void PointerMoved(Engine* e) {
+    const MousePointer* p = e->mousePointer;
+    SendNotification(e, p->id, NOTIFY_POINTER_MOVED, p->x, p->y);
+    PointerHitTest(e, 0);
+}
+
+}  // namespace
+
 void MovePointer(Engine* e, int32_t x, int32_t y) {
     MousePointer* p = e->mousePointer;
     p->x = x;
     p->y = y;
     PlacePointer(e, p);
-    SendNotification(e, p->id, NOTIFY_POINTER_MOVED, x, y);
-    PointerHitTest(e, 0);
+    PointerMoved(e);
 }
 
 void HighlightUnderPointer(Engine* e) {
@@ -40,25 +49,11 @@ void PointerHitTest(Engine* e, int32_t mode) {
     if (e->activeScene) HitTestSceneObjects(e->activeScene, mode);
 }
 
-bool PointerCommandStep(Engine* e, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result) {
-    MousePointer* p = e->mousePointer;
-    if (!p || p->id != target) return false;
-    if (command != CMD_SET_POSITION) return PointerOwnCommandStep(e, command, p1, p2, result);
-    MovePointer(e, p1, p2);
-    *result = 1;
-    return true;
-}
-
-bool CommandMenuInputStep(Engine* e, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result) {
-    // The menu's own id comes first, as in its step: only a verb's flags change here.
-    const bool verbFlags = command == CMD_SET_SHOWN && e->commandMenu && e->commandMenu->id != target;
-    if (!CommandMenuCommandStep(e, target, command, p1, p2, result)) return false;
-    if (verbFlags) HighlightUnderPointer(e);
-    return true;
-}
-
-bool ButtonInputStep(Engine* e, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result) {
-    if (!ButtonCommandStep(e, target, command, p1, p2, result)) return false;
-    if (command == CMD_SET_SHOWN) HighlightUnderPointer(e);
-    return true;
+void FollowHover(Engine* e) {
+    const int32_t stale = e->hoverStale;
+    e->hoverStale = HOVER_CURRENT;
+    if (stale == HOVER_MOVED)
+        PointerMoved(e);
+    else if (stale == HOVER_HIGHLIGHT)
+        HighlightUnderPointer(e);
 }

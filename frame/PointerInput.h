@@ -23,9 +23,7 @@ void ClickUnderPointer(Engine* engine, int32_t mode);
 // runs whatever the earlier ones reported. Mode 0 is a move, else the button pressed.
 void PointerHitTest(Engine* engine, int32_t mode);
 
-// The pointer's commands: a move by game code is a move like the mouse's.
-bool PointerCommandStep(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result);
-// The command menu's and the buttons' own steps; after CMD_SET_SHOWN on a verb or a
-// button, HighlightUnderPointer recomputes the verbs and the buttons both.
-bool CommandMenuInputStep(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result);
-bool ButtonInputStep(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result);
+// Follows up what a command's step marked in hoverStale, and clears the mark: after a
+// move, NOTIFY_POINTER_MOVED and PointerHitTest (0), as MovePointer; after a verb's or
+// a button's flags changed, HighlightUnderPointer.
+void FollowHover(Engine* engine);

@@ -2,6 +2,9 @@
 // box and locale formats. Programs run from the folder they were unpacked to, which
 // holds the package, so no install tree is looked for; no path is watched, and the
 // options file is read here by inih's rules as the Linux build configures them.
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "engine/graph/Graph.h"
 #include "settings/Paths.h"
@@ -191,3 +193,36 @@ void Button1Click(SetupForm& form) {
 }
 
 void Button2Click(SetupForm& form) { form.closed = true; }
+
+namespace {
+
+template <typename T, size_t N>
+T* Named(const std::pair<const char*, T*> (&states)[N], const char* name) {
+    for (const auto& [stateName, state] : states)
+        if (std::strcmp(stateName, name) == 0) return state;
+    return nullptr;
+}
+
+}  // namespace
+
+SetupScrollBar* FormScrollBar(SetupForm& form, const char* name) {
+    const std::pair<const char*, SetupScrollBar*> bars[] = {{"ScrollBar1", &form.ScrollBar1},
+                                                            {"ScrollBar2", &form.ScrollBar2},
+                                                            {"ScrollBar3", &form.ScrollBar3},
+                                                            {"ScrollBar4", &form.ScrollBar4}};
+    return Named(bars, name);
+}
+
+SetupCheckBox* FormCheckBox(SetupForm& form, const char* name) {
+    const std::pair<const char*, SetupCheckBox*> boxes[] = {
+        {"CheckBox1", &form.CheckBox1}, {"CheckBox2", &form.CheckBox2}, {"CheckBox3", &form.CheckBox3},
+        {"CheckBox4", &form.CheckBox4}, {"CheckBox5", &form.CheckBox5}, {"CheckBox6", &form.CheckBox6},
+        {"CheckBox7", &form.CheckBox7}};
+    return Named(boxes, name);
+}
+
+SetupLabel* FormLabel(SetupForm& form, const char* name) {
+    const std::pair<const char*, SetupLabel*> labels[] = {
+        {"Label6", &form.Label6}, {"Label7", &form.Label7}, {"Label8", &form.Label8}};
+    return Named(labels, name);
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/Settings.h"
+#include "setup/Controls.h"
 
 struct SetupForm;
 using SetupHandler = void (*)(SetupForm& form);
@@ -46,6 +47,12 @@ struct SetupForm {
     SetupMessageBox showMessage = nullptr;
     void* owner = nullptr;
 };
+
+// The form's state of the control named as in the table (setup/Controls.h); null when
+// the control has no such state.
+SetupScrollBar* FormScrollBar(SetupForm& form, const char* name);
+SetupCheckBox* FormCheckBox(SetupForm& form, const char* name);
+SetupLabel* FormLabel(SetupForm& form, const char* name);
 
 // The form as the dialog first shows it: defaults, handlers attached, nothing listed.
 SetupForm CreateSetupForm(SetupMessageBox showMessage, void* owner);

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <cstring>
+
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -28,106 +30,125 @@ QFont SansFont(int pixels, bool bold) {
     return font;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w = 200, int h = 13) {
-    QLabel* label = new QLabel(text, parent);
-    label->setGeometry(x, y, w, h);
-    return label;
-}
-
-QScrollBar* MakeBar(QWidget* parent, int x, int y, int w, const SetupScrollBar& model) {
-    QScrollBar* bar = new QScrollBar(Qt::Horizontal, parent);
-    bar->setGeometry(x, y, w, 16);
-    bar->setRange(model.min, model.max);
-    bar->setPageStep(model.largeChange);
-    bar->setValue(model.position);
-    bar->setFocusPolicy(Qt::StrongFocus);  // labels hand their mnemonic's focus to it
-    return bar;
-}
-
-QCheckBox* MakeBox(QWidget* parent, const QString& text, int x, int y) {
-    QCheckBox* box = new QCheckBox(text, parent);
-    box->setGeometry(x, y, 190, 17);
-    return box;
+QWidget* MakeControl(const SetupControl& c, QWidget* parent, SetupForm& form) {
+    const QString caption = QString::fromLatin1(c.caption);
+    switch (c.kind) {
+        case SETUP_TITLE: {
+            QLabel* title = new QLabel(caption, parent);
+            title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+            QFont f(QStringLiteral("Verdana"));
+            f.setStyleHint(QFont::SansSerif);
+            f.setPixelSize(29);
+            f.setBold(true);
+            title->setFont(f);
+            return title;
+        }
+        case SETUP_IMAGE: {
+            QLabel* image = new QLabel(parent);
+            image->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
+            return image;
+        }
+        case SETUP_GROUP: return new QGroupBox(caption, parent);
+        case SETUP_LABEL: return new QLabel(caption, parent);
+        case SETUP_VALUE: {
+            // Right-aligned: the text ends where the bar ends.
+            QLabel* value = new QLabel(parent);
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            return value;
+        }
+        case SETUP_COMBO: return new QComboBox(parent);
+        case SETUP_BAR: {
+            const SetupScrollBar& model = *FormScrollBar(form, c.name);
+            QScrollBar* bar = new QScrollBar(Qt::Horizontal, parent);
+            bar->setRange(model.min, model.max);
+            bar->setPageStep(model.largeChange);
+            bar->setValue(model.position);
+            bar->setFocusPolicy(Qt::StrongFocus);  // labels hand their mnemonic's focus to it
+            return bar;
+        }
+        case SETUP_CHECK: return new QCheckBox(caption, parent);
+        case SETUP_HLINE:
+        case SETUP_VLINE: {
+            QFrame* line = new QFrame(parent);
+            line->setFrameShape(c.kind == SETUP_HLINE ? QFrame::HLine : QFrame::VLine);
+            return line;
+        }
+        case SETUP_BUTTON: {
+            QPushButton* button = new QPushButton(caption, parent);
+            button->setFont(SansFont(11, true));
+            button->setAutoDefault(false);
+            return button;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 SetupMessageBox ShowSetupMessage = RealMessageBox;
 
+template <typename T>
+void TMainForm::Bind(T*& member, const char* name) {
+    member = static_cast<T*>(controls.at(FindSetupControl(name)));
+}
+
 TMainForm::TMainForm(QWidget* parent) : QDialog(parent), form(CreateSetupForm(ShowSetupMessage, this)) {
     Q_INIT_RESOURCE(setup);
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Bix Dunhollow 2 Setup"));
-    setFixedSize(480, 411);
+    setWindowTitle(QString::fromLatin1(kSetupCaption));
+    setFixedSize(kSetupWidth, kSetupHeight);
     setFont(SansFont(11, false));
     setStyleSheet(QStringLiteral("QDialog { background: black; } QLabel, QCheckBox { color: #e0e0e0; }"
                                  "QGroupBox { color: white; font-weight: bold; border: 1px solid #606060;"
                                  " margin-top: 6px; } QGroupBox::title { subcontrol-origin: margin; left: 8px; }"));
 
-    Image1 = new QLabel(this);
-    Image1->setGeometry(48, 0, 393, 97);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
-    Label1 = MakeLabel(this, QStringLiteral("Setup"), 195, 72, 120, 34);
-    Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    Label1->setFont([] {
-        QFont f(QStringLiteral("Verdana"));
-        f.setStyleHint(QFont::SansSerif);
-        f.setPixelSize(29);
-        f.setBold(true);
-        return f;
-    }());
-
-    GroupBox1 = new QGroupBox(QStringLiteral("Graphics"), this);
-    GroupBox1->setGeometry(16, 112, 449, 65);
-    Label2 = MakeLabel(GroupBox1, QStringLiteral("&Display mode"), 8, 16);
-    ComboBox1 = new QComboBox(GroupBox1);
-    ComboBox1->setGeometry(8, 32, 225, 21);
-    Label2->setBuddy(ComboBox1);
-    CheckBox7 = MakeBox(GroupBox1, QStringLiteral("Disable &fading"), 248, 32);
-
-    GroupBox2 = new QGroupBox(QStringLiteral("Sound, Music && Speech"), this);
-    GroupBox2->setGeometry(16, 184, 449, 185);
-    Label3 = MakeLabel(GroupBox2, QStringLiteral("&Sound volume"), 8, 16);
-    Label4 = MakeLabel(GroupBox2, QStringLiteral("&Music volume"), 8, 56);
-    Label5 = MakeLabel(GroupBox2, QStringLiteral("S&peech volume"), 8, 104);
-    ScrollBar1 = MakeBar(GroupBox2, 8, 32, 225, form.ScrollBar1);
-    ScrollBar2 = MakeBar(GroupBox2, 8, 72, 225, form.ScrollBar2);
-    ScrollBar3 = MakeBar(GroupBox2, 8, 120, 433, form.ScrollBar3);
-    Label3->setBuddy(ScrollBar1);
-    Label4->setBuddy(ScrollBar2);
-    Label5->setBuddy(ScrollBar3);
-    // Right-aligned: the text ends where the bar ends.
-    Label6 = MakeLabel(GroupBox2, QString(), 194, 16, 39);
-    Label7 = MakeLabel(GroupBox2, QString(), 194, 56, 39);
-    Label8 = MakeLabel(GroupBox2, QString(), 402, 104, 39);
-    for (QLabel* l : {Label6, Label7, Label8}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label9 = MakeLabel(GroupBox2, QStringLiteral("Slow"), 8, 144, 30);
-    Label10 = MakeLabel(GroupBox2, QStringLiteral("Fast"), 305, 144, 30);
-    Label11 = MakeLabel(GroupBox2, QStringLiteral("&Textflow"), 40, 144, 100);
-    ScrollBar4 = MakeBar(GroupBox2, 8, 160, 321, form.ScrollBar4);
-    Label11->setBuddy(ScrollBar4);
-    CheckBox1 = MakeBox(GroupBox2, QStringLiteral("&Enable texts"), 344, 160);
-    CheckBox1->setGeometry(344, 160, 100, 17);
-    CheckBox2 = MakeBox(GroupBox2, QStringLiteral("&Low Quality"), 248, 16);
-    CheckBox3 = MakeBox(GroupBox2, QStringLiteral("Mo&no"), 248, 32);
-    CheckBox4 = MakeBox(GroupBox2, QStringLiteral("No &3D Sound"), 248, 48);
-    CheckBox5 = MakeBox(GroupBox2, QStringLiteral("No MP3/M&OD music"), 248, 64);
-    CheckBox6 = MakeBox(GroupBox2, QStringLiteral("No &CD Music"), 248, 80);
-    Bevel1 = new QFrame(GroupBox2);
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setGeometry(8, 100, 433, 2);
-    Bevel2 = new QFrame(GroupBox2);
-    Bevel2->setFrameShape(QFrame::VLine);
-    Bevel2->setGeometry(240, 16, 2, 80);
-
-    Button1 = new QPushButton(QStringLiteral("S&ave settings && exit"), this);
-    Button1->setGeometry(16, 376, 217, 25);
-    Button2 = new QPushButton(QStringLiteral("E&xit without saving"), this);
-    Button2->setGeometry(248, 376, 217, 25);
-    for (QPushButton* b : {Button1, Button2}) {
-        b->setFont(SansFont(11, true));
-        b->setAutoDefault(false);
+    // In the table's order, which is the focus order; a label's mnemonic hands the
+    // focus to the next control that takes it.
+    QLabel* mnemonic = nullptr;
+    for (int32_t i = 0; i < kSetupControlCount; ++i) {
+        const SetupControl& c = kSetupControls[i];
+        QWidget* widget = MakeControl(c, c.group ? controls.at(FindSetupControl(c.group)) : this, form);
+        widget->setObjectName(QString::fromLatin1(c.name));
+        widget->setGeometry(c.x, c.y, c.width, c.height);
+        if (mnemonic && widget->focusPolicy() != Qt::NoFocus) {
+            mnemonic->setBuddy(widget);
+            mnemonic = nullptr;
+        }
+        if (c.kind == SETUP_LABEL && std::strchr(c.caption, '&')) mnemonic = static_cast<QLabel*>(widget);
+        controls.push_back(widget);
     }
+    Bind(Image1, "Image1");
+    Bind(Label1, "Label1");
+    Bind(Label2, "Label2");
+    Bind(Label3, "Label3");
+    Bind(Label4, "Label4");
+    Bind(Label5, "Label5");
+    Bind(Label6, "Label6");
+    Bind(Label7, "Label7");
+    Bind(Label8, "Label8");
+    Bind(Label9, "Label9");
+    Bind(Label10, "Label10");
+    Bind(Label11, "Label11");
+    Bind(GroupBox1, "GroupBox1");
+    Bind(GroupBox2, "GroupBox2");
+    Bind(ComboBox1, "ComboBox1");
+    Bind(ScrollBar1, "ScrollBar1");
+    Bind(ScrollBar2, "ScrollBar2");
+    Bind(ScrollBar3, "ScrollBar3");
+    Bind(ScrollBar4, "ScrollBar4");
+    Bind(CheckBox1, "CheckBox1");
+    Bind(CheckBox2, "CheckBox2");
+    Bind(CheckBox3, "CheckBox3");
+    Bind(CheckBox4, "CheckBox4");
+    Bind(CheckBox5, "CheckBox5");
+    Bind(CheckBox6, "CheckBox6");
+    Bind(CheckBox7, "CheckBox7");
+    Bind(Bevel1, "Bevel1");
+    Bind(Bevel2, "Bevel2");
+    Bind(Button1, "Button1");
+    Bind(Button2, "Button2");
+    // Created before the banner it overlaps, but shown over it.
+    Label1->raise();
 
     // The player's changes go to the form, which runs the handlers; then the controls
     // show what the handlers did. The mode list reports the player's choice only.
@@ -135,17 +156,18 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent), form(CreateSetupForm(Sh
         ChooseItem(form, index);
         ShowForm();
     });
-    Bar(ScrollBar1, form.ScrollBar1);
-    Bar(ScrollBar2, form.ScrollBar2);
-    Bar(ScrollBar3, form.ScrollBar3);
-    Bar(ScrollBar4, form.ScrollBar4);
-    Box(CheckBox1, form.CheckBox1);
-    Box(CheckBox2, form.CheckBox2);
-    Box(CheckBox3, form.CheckBox3);
-    Box(CheckBox4, form.CheckBox4);
-    Box(CheckBox5, form.CheckBox5);
-    Box(CheckBox6, form.CheckBox6);
-    Box(CheckBox7, form.CheckBox7);
+    for (int32_t i = 0; i < kSetupControlCount; ++i) {
+        if (SetupScrollBar* bar = FormScrollBar(form, kSetupControls[i].name))
+            connect(static_cast<QScrollBar*>(controls[i]), &QScrollBar::valueChanged, this, [this, bar](int value) {
+                SetPosition(form, *bar, value);
+                ShowForm();
+            });
+        if (SetupCheckBox* box = FormCheckBox(form, kSetupControls[i].name))
+            connect(static_cast<QCheckBox*>(controls[i]), &QCheckBox::toggled, this, [this, box](bool checked) {
+                SetChecked(form, *box, checked);
+                ShowForm();
+            });
+    }
     connect(Button1, &QPushButton::clicked, this, [this] {
         Button1Click(form);
         if (form.closed) accept();
@@ -155,20 +177,6 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent), form(CreateSetupForm(Sh
         reject();
     });
     ShowForm();
-}
-
-void TMainForm::Bar(QScrollBar* widget, SetupScrollBar& bar) {
-    connect(widget, &QScrollBar::valueChanged, this, [this, &bar](int value) {
-        SetPosition(form, bar, value);
-        ShowForm();
-    });
-}
-
-void TMainForm::Box(QCheckBox* widget, SetupCheckBox& box) {
-    connect(widget, &QCheckBox::toggled, this, [this, &box](bool checked) {
-        SetChecked(form, box, checked);
-        ShowForm();
-    });
 }
 
 bool TMainForm::FormCreate() {
@@ -186,23 +194,19 @@ void TMainForm::ShowForm() {
         }
         ComboBox1->setCurrentIndex(form.ComboBox1.itemIndex);
     }
-    const std::pair<QScrollBar*, const SetupScrollBar*> bars[] = {
-        {ScrollBar1, &form.ScrollBar1}, {ScrollBar2, &form.ScrollBar2},
-        {ScrollBar3, &form.ScrollBar3}, {ScrollBar4, &form.ScrollBar4}};
-    for (const auto& [widget, bar] : bars) {
-        const QSignalBlocker blocked(widget);
-        widget->setValue(bar->position);
-        widget->setEnabled(bar->enabled);
+    for (int32_t i = 0; i < kSetupControlCount; ++i) {
+        const char* name = kSetupControls[i].name;
+        if (const SetupScrollBar* bar = FormScrollBar(form, name)) {
+            auto* widget = static_cast<QScrollBar*>(controls[i]);
+            const QSignalBlocker blocked(widget);
+            widget->setValue(bar->position);
+            widget->setEnabled(bar->enabled);
+        } else if (const SetupCheckBox* box = FormCheckBox(form, name)) {
+            auto* widget = static_cast<QCheckBox*>(controls[i]);
+            const QSignalBlocker blocked(widget);
+            widget->setChecked(box->checked);
+        } else if (const SetupLabel* label = FormLabel(form, name)) {
+            static_cast<QLabel*>(controls[i])->setText(QString::fromStdString(label->caption));
+        }
     }
-    const std::pair<QCheckBox*, const SetupCheckBox*> boxes[] = {
-        {CheckBox1, &form.CheckBox1}, {CheckBox2, &form.CheckBox2}, {CheckBox3, &form.CheckBox3},
-        {CheckBox4, &form.CheckBox4}, {CheckBox5, &form.CheckBox5}, {CheckBox6, &form.CheckBox6},
-        {CheckBox7, &form.CheckBox7}};
-    for (const auto& [widget, box] : boxes) {
-        const QSignalBlocker blocked(widget);
-        widget->setChecked(box->checked);
-    }
-    Label6->setText(QString::fromStdString(form.Label6.caption));
-    Label7->setText(QString::fromStdString(form.Label7.caption));
-    Label8->setText(QString::fromStdString(form.Label8.caption));
 }

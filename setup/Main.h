@@ -2,6 +2,8 @@
 #pragma once
 #include <QDialog>
 
+#include <vector>
+
 #include "setup/Form.h"
 
 class QCheckBox;
@@ -36,10 +38,14 @@ public:
     QPushButton *Button1, *Button2;
 
 private:
+    // The widgets in the table's order (setup/Controls.h).
+    std::vector<QWidget*> controls;
+
     // Puts the form's state into the controls without running a handler twice.
     void ShowForm();
-    void Bar(QScrollBar* widget, SetupScrollBar& bar);
-    void Box(QCheckBox* widget, SetupCheckBox& box);
+    // The member's widget, by the table's name.
+    template <typename T>
+    void Bind(T*& member, const char* name);
 };
 
 extern TMainForm* MainForm;

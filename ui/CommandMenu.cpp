@@ -154,7 +154,10 @@ bool CommandMenuCommandStep(Engine* e, int32_t target, int32_t command, int32_t 
         switch (command) {
             case CMD_SET_POSITION: PlaceImageButton(e, v, Add32(m->x, p1), Add32(m->y, p2)); break;
             case CMD_GET_POSITION: *result = PackPosition(Sub32(v->x, m->x), Sub32(v->y, m->y)); break;
-            case CMD_SET_SHOWN: SetImageButtonFlag(v, p1, p2); break;
+            case CMD_SET_SHOWN:
+                SetImageButtonFlag(v, p1, p2);
+                e->hoverStale = HOVER_HIGHLIGHT;
+                break;
             case CMD_GET_SHOWN: *result = ImageButtonFlag(v, p2); break;
             default: *result = 0; break;
         }

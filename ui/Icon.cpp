@@ -1,10 +1,14 @@
 #include "ui/Icon.h"
 
+#include "command/Codes.h"
 #include "command/Kinds.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Lists.h"
 #include "engine/NewRecord.h"
+// An icon's deletion drops the inventory items that carry it; the inventory shows and
+// animates icons: the two use each other.
+#include "ui/Inventory.h"
 
 void CreateIcon(Engine* e, const IconSetup* setup) {
     if (!e->running || !setup) return;
@@ -74,3 +78,14 @@ void FreeIcons(Engine* e) {
     Log(e->log, Info, "...icons freed.");
 }
 
+bool IconCommandStep(Engine* e, int32_t target, int32_t command, int32_t, int32_t, int32_t* result) {
+    if (command != CMD_DELETE) return false;
+    Icon* icon = FindIcon(e, target);
+    if (!icon) return false;
+    ReleaseIconSprite(icon);
+    DropInventoryItems(e, icon);
+    FreeIcon(e, icon);
+    LayoutInventory(e);
+    *result = 1;
+    return true;
+}

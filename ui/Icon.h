@@ -47,3 +47,7 @@ void ReleaseIconSprite(Icon* icon);
 // dropped (DropInventoryItems), since carried items point to them.
 void FreeIcon(Engine* engine, Icon* icon);
 void FreeIcons(Engine* engine);
+
+// An icon's deletion: its sprite, the inventory items that carry it, the icon, then
+// the inventory's layout.
+bool IconCommandStep(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result);

@@ -230,18 +230,6 @@ void AnimateCarriedIcons(Engine* e) {
     }
 }
 
-bool IconCommandStep(Engine* e, int32_t target, int32_t command, int32_t, int32_t, int32_t* result) {
-    if (command != CMD_DELETE) return false;
-    Icon* icon = FindIcon(e, target);
-    if (!icon) return false;
-    ReleaseIconSprite(icon);
-    DropInventoryItems(e, icon);
-    FreeIcon(e, icon);
-    LayoutInventory(e);
-    *result = 1;
-    return true;
-}
-
 bool InventoryCommandStep(Engine* e, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result) {
     Inventory* inv = e->inventory;
     if (!inv || inv->id != target) return false;

@@ -69,8 +69,6 @@ void DropInventoryItems(Engine* engine, const Icon* icon);
 // One animation step of each carried icon, in inventory order; per game tick.
 void AnimateCarriedIcons(Engine* engine);
 
-// An icon's deletion: its sprite, the items that carry it, the icon, then the layout.
-bool IconCommandStep(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2, int32_t* result);
 
 bool InventoryCommandStep(Engine* engine, int32_t target, int32_t command, int32_t p1, int32_t p2,
                           int32_t* result);

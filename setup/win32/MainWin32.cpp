@@ -10,7 +10,10 @@ using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,21 +35,6 @@ HWND Make(TMainForm& v, const char* kind, const char* caption, DWORD style, int 
                                    GetModuleHandleA(nullptr), nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
-}
-
-HWND Label(TMainForm& v, const char* caption, int x, int y, int w = 200, int h = 13, DWORD style = SS_LEFT) {
-    return Make(v, "STATIC", caption, style, x, y, w, h, v.font);
-}
-
-HWND Bar(TMainForm& v, int x, int y, int w, const SetupScrollBar& bar) {
-    HWND control = Make(v, "SCROLLBAR", "", SBS_HORZ | WS_TABSTOP, x, y, w, 16, v.font);
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, bar.min, bar.max, 0, bar.position, 0};
-    SetScrollInfo(control, SB_CTL, &info, FALSE);
-    return control;
-}
-
-HWND Box(TMainForm& v, const char* caption, int x, int y, int w = 190) {
-    return Make(v, "BUTTON", caption, BS_AUTOCHECKBOX | WS_TABSTOP, x, y, w, 17, v.font);
 }
 
 // The banner, a PNG among the program's resources, decoded by the system.
@@ -94,23 +82,58 @@ HBRUSH Backdrop(HBITMAP banner) {
     return brush;
 }
 
+// The control's index in the table; -1 for a window that is none of them.
+int32_t IndexOf(const TMainForm& v, HWND control) {
+    for (size_t i = 0; i < v.controls.size(); ++i)
+        if (v.controls[i] == control) return int32_t(i);
+    return -1;
+}
+
 SetupScrollBar* BarOf(TMainForm& v, HWND control) {
-    if (control == v.ScrollBar1) return &v.form.ScrollBar1;
-    if (control == v.ScrollBar2) return &v.form.ScrollBar2;
-    if (control == v.ScrollBar3) return &v.form.ScrollBar3;
-    if (control == v.ScrollBar4) return &v.form.ScrollBar4;
-    return nullptr;
+    const int32_t i = IndexOf(v, control);
+    return i < 0 ? nullptr : FormScrollBar(v.form, kSetupControls[i].name);
 }
 
 SetupCheckBox* BoxOf(TMainForm& v, HWND control) {
-    const std::pair<HWND, SetupCheckBox*> boxes[] = {
-        {v.CheckBox1, &v.form.CheckBox1}, {v.CheckBox2, &v.form.CheckBox2}, {v.CheckBox3, &v.form.CheckBox3},
-        {v.CheckBox4, &v.form.CheckBox4}, {v.CheckBox5, &v.form.CheckBox5}, {v.CheckBox6, &v.form.CheckBox6},
-        {v.CheckBox7, &v.form.CheckBox7}};
-    for (const auto& [window, box] : boxes)
-        if (window == control) return box;
+    const int32_t i = IndexOf(v, control);
+    return i < 0 ? nullptr : FormCheckBox(v.form, kSetupControls[i].name);
+}
+
+// The system's window for one entry of the table, at its place in the dialog.
+HWND MakeControl(TMainForm& v, const SetupControl& c) {
+    int32_t x, y;
+    SetupControlOrigin(c, &x, &y);
+    switch (c.kind) {
+        case SETUP_TITLE: return Make(v, "STATIC", c.caption, SS_LEFT | SS_NOPREFIX, x, y, c.width, c.height, v.titleFont);
+        case SETUP_IMAGE: {
+            HWND image = Make(v, "STATIC", "", SS_BITMAP | WS_CLIPSIBLINGS, x, y, c.width, c.height, v.font);
+            if (v.banner) SendMessageA(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(v.banner));
+            return image;
+        }
+        case SETUP_GROUP: return Make(v, "BUTTON", c.caption, BS_GROUPBOX, x, y, c.width, c.height, v.boldFont);
+        case SETUP_LABEL: return Make(v, "STATIC", c.caption, SS_LEFT, x, y, c.width, c.height, v.font);
+        case SETUP_VALUE: return Make(v, "STATIC", c.caption, SS_RIGHT | SS_NOPREFIX, x, y, c.width, c.height, v.font);
+        case SETUP_COMBO:
+            // The height a list drops to; the closed box keeps the system's own height.
+            return Make(v, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x, y, c.width, 200, v.font);
+        case SETUP_BAR: {
+            const SetupScrollBar& bar = *FormScrollBar(v.form, c.name);
+            HWND control = Make(v, "SCROLLBAR", "", SBS_HORZ | WS_TABSTOP, x, y, c.width, c.height, v.font);
+            SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, bar.min, bar.max, 0, bar.position, 0};
+            SetScrollInfo(control, SB_CTL, &info, FALSE);
+            return control;
+        }
+        case SETUP_CHECK:
+            return Make(v, "BUTTON", c.caption, BS_AUTOCHECKBOX | WS_TABSTOP, x, y, c.width, c.height, v.font);
+        case SETUP_HLINE: return Make(v, "STATIC", "", SS_ETCHEDHORZ, x, y, c.width, c.height, v.font);
+        case SETUP_VLINE: return Make(v, "STATIC", "", SS_ETCHEDVERT, x, y, c.width, c.height, v.font);
+        case SETUP_BUTTON:
+            return Make(v, "BUTTON", c.caption, BS_PUSHBUTTON | WS_TABSTOP, x, y, c.width, c.height, v.boldFont);
+    }
     return nullptr;
 }
+
+void Bind(TMainForm& v, HWND& member, const char* name) { member = v.controls.at(size_t(FindSetupControl(name))); }
 
 void Close(TMainForm& v) {
     if (v.form.closed && v.window) DestroyWindow(v.window);
@@ -209,11 +232,11 @@ bool CreateMainForm(TMainForm& v, HINSTANCE instance) {
 
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    RECT frame{0, 0, 480, 411};
+    RECT frame{0, 0, kSetupWidth, kSetupHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     const int w = frame.right - frame.left, h = frame.bottom - frame.top;
     const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-    v.window = CreateWindowExA(exStyle, kClassName, "Bix Dunhollow 2 Setup", style, x, y, w, h, nullptr, nullptr,
+    v.window = CreateWindowExA(exStyle, kClassName, kSetupCaption, style, x, y, w, h, nullptr, nullptr,
                                instance, nullptr);
     if (!v.window) return false;
     v.form = CreateSetupForm(ShowSetupMessage, v.window);
@@ -226,46 +249,21 @@ bool CreateMainForm(TMainForm& v, HINSTANCE instance) {
     v.backdrop = Backdrop(v.banner);
 
     // Creation order is the tab order: each mnemonic label hands the focus to the
-    // control created right after it.
-    v.Label1 = Make(v, "STATIC", "Setup", SS_LEFT | SS_NOPREFIX, 195, 72, 120, 34, v.titleFont);
-    v.Image1 = Make(v, "STATIC", "", SS_BITMAP | WS_CLIPSIBLINGS, 48, 0, 393, 97, v.font);
-    if (v.banner) SendMessageA(v.Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(v.banner));
-
-    const int g1x = 16, g1y = 112;
-    v.GroupBox1 = Make(v, "BUTTON", "Graphics", BS_GROUPBOX, g1x, g1y, 449, 65, v.boldFont);
-    v.Label2 = Label(v, "&Display mode", g1x + 8, g1y + 16);
-    v.ComboBox1 = Make(v, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, g1x + 8, g1y + 32, 225, 200,
-                       v.font);
-    v.CheckBox7 = Box(v, "Disable &fading", g1x + 248, g1y + 32);
-
-    const int g2x = 16, g2y = 184;
-    v.GroupBox2 = Make(v, "BUTTON", "Sound, Music && Speech", BS_GROUPBOX, g2x, g2y, 449, 185, v.boldFont);
-    v.Label3 = Label(v, "&Sound volume", g2x + 8, g2y + 16);
-    v.ScrollBar1 = Bar(v, g2x + 8, g2y + 32, 225, v.form.ScrollBar1);
-    v.Label6 = Label(v, "", g2x + 194, g2y + 16, 39, 13, SS_RIGHT | SS_NOPREFIX);
-    v.Label4 = Label(v, "&Music volume", g2x + 8, g2y + 56);
-    v.ScrollBar2 = Bar(v, g2x + 8, g2y + 72, 225, v.form.ScrollBar2);
-    v.Label7 = Label(v, "", g2x + 194, g2y + 56, 39, 13, SS_RIGHT | SS_NOPREFIX);
-    v.Label5 = Label(v, "S&peech volume", g2x + 8, g2y + 104);
-    v.ScrollBar3 = Bar(v, g2x + 8, g2y + 120, 433, v.form.ScrollBar3);
-    v.Label8 = Label(v, "", g2x + 402, g2y + 104, 39, 13, SS_RIGHT | SS_NOPREFIX);
-    v.Label9 = Label(v, "Slow", g2x + 8, g2y + 144, 30);
-    v.Label10 = Label(v, "Fast", g2x + 305, g2y + 144, 30);
-    v.Label11 = Label(v, "&Textflow", g2x + 40, g2y + 144, 100);
-    v.ScrollBar4 = Bar(v, g2x + 8, g2y + 160, 321, v.form.ScrollBar4);
-    v.CheckBox1 = Box(v, "&Enable texts", g2x + 344, g2y + 160, 100);
-    v.CheckBox2 = Box(v, "&Low Quality", g2x + 248, g2y + 16);
-    v.CheckBox3 = Box(v, "Mo&no", g2x + 248, g2y + 32);
-    v.CheckBox4 = Box(v, "No &3D Sound", g2x + 248, g2y + 48);
-    v.CheckBox5 = Box(v, "No MP3/M&OD music", g2x + 248, g2y + 64);
-    v.CheckBox6 = Box(v, "No &CD Music", g2x + 248, g2y + 80);
-    v.Bevel1 = Make(v, "STATIC", "", SS_ETCHEDHORZ, g2x + 8, g2y + 100, 433, 2, v.font);
-    v.Bevel2 = Make(v, "STATIC", "", SS_ETCHEDVERT, g2x + 240, g2y + 16, 2, 80, v.font);
-
-    v.Button1 = Make(v, "BUTTON", "S&ave settings && exit", BS_PUSHBUTTON | WS_TABSTOP, 16, 376, 217, 25,
-                     v.boldFont);
-    v.Button2 = Make(v, "BUTTON", "E&xit without saving", BS_PUSHBUTTON | WS_TABSTOP, 248, 376, 217, 25,
-                     v.boldFont);
+    // control that follows it. The first created is on top: the title over the banner.
+    v.controls.clear();
+    for (int32_t i = 0; i < kSetupControlCount; ++i) v.controls.push_back(MakeControl(v, kSetupControls[i]));
+    for (auto [member, name] : std::initializer_list<std::pair<HWND*, const char*>>{
+             {&v.Image1, "Image1"},         {&v.Label1, "Label1"},         {&v.Label2, "Label2"},
+             {&v.Label3, "Label3"},         {&v.Label4, "Label4"},         {&v.Label5, "Label5"},
+             {&v.Label6, "Label6"},         {&v.Label7, "Label7"},         {&v.Label8, "Label8"},
+             {&v.Label9, "Label9"},         {&v.Label10, "Label10"},       {&v.Label11, "Label11"},
+             {&v.GroupBox1, "GroupBox1"},   {&v.GroupBox2, "GroupBox2"},   {&v.ComboBox1, "ComboBox1"},
+             {&v.ScrollBar1, "ScrollBar1"}, {&v.ScrollBar2, "ScrollBar2"}, {&v.ScrollBar3, "ScrollBar3"},
+             {&v.ScrollBar4, "ScrollBar4"}, {&v.CheckBox1, "CheckBox1"},   {&v.CheckBox2, "CheckBox2"},
+             {&v.CheckBox3, "CheckBox3"},   {&v.CheckBox4, "CheckBox4"},   {&v.CheckBox5, "CheckBox5"},
+             {&v.CheckBox6, "CheckBox6"},   {&v.CheckBox7, "CheckBox7"},   {&v.Bevel1, "Bevel1"},
+             {&v.Bevel2, "Bevel2"},         {&v.Button1, "Button1"},       {&v.Button2, "Button2"}})
+        Bind(v, *member, name);
     ShowForm(v);
     return true;
 }
@@ -285,23 +283,18 @@ void ShowForm(TMainForm& v) {
             SendMessageA(v.ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
     SendMessageA(v.ComboBox1, CB_SETCURSEL, WPARAM(v.form.ComboBox1.itemIndex), 0);
-    const std::pair<HWND, const SetupScrollBar*> bars[] = {{v.ScrollBar1, &v.form.ScrollBar1},
-                                                           {v.ScrollBar2, &v.form.ScrollBar2},
-                                                           {v.ScrollBar3, &v.form.ScrollBar3},
-                                                           {v.ScrollBar4, &v.form.ScrollBar4}};
-    for (const auto& [control, bar] : bars) {
-        SetScrollPos(control, SB_CTL, bar->position, TRUE);
-        EnableWindow(control, bar->enabled);
+    for (int32_t i = 0; i < kSetupControlCount; ++i) {
+        const HWND control = v.controls[size_t(i)];
+        const char* name = kSetupControls[i].name;
+        if (const SetupScrollBar* bar = FormScrollBar(v.form, name)) {
+            SetScrollPos(control, SB_CTL, bar->position, TRUE);
+            EnableWindow(control, bar->enabled);
+        } else if (const SetupCheckBox* box = FormCheckBox(v.form, name)) {
+            SendMessageA(control, BM_SETCHECK, box->checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        } else if (const SetupLabel* label = FormLabel(v.form, name)) {
+            SetWindowTextA(control, label->caption.c_str());
+        }
     }
-    const std::pair<HWND, const SetupCheckBox*> boxes[] = {
-        {v.CheckBox1, &v.form.CheckBox1}, {v.CheckBox2, &v.form.CheckBox2}, {v.CheckBox3, &v.form.CheckBox3},
-        {v.CheckBox4, &v.form.CheckBox4}, {v.CheckBox5, &v.form.CheckBox5}, {v.CheckBox6, &v.form.CheckBox6},
-        {v.CheckBox7, &v.form.CheckBox7}};
-    for (const auto& [control, box] : boxes)
-        SendMessageA(control, BM_SETCHECK, box->checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    SetWindowTextA(v.Label6, v.form.Label6.caption.c_str());
-    SetWindowTextA(v.Label7, v.form.Label7.caption.c_str());
-    SetWindowTextA(v.Label8, v.form.Label8.caption.c_str());
 }
 
 void RunMainForm(TMainForm& v) {

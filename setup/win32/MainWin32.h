@@ -3,11 +3,14 @@
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
 #include "setup/Form.h"
 
 struct TMainForm {
     SetupForm form;
     HWND window = nullptr;
+    std::vector<HWND> controls;  // in the table's order (setup/Controls.h)
     HWND Image1, Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11;
     HWND GroupBox1, GroupBox2, ComboBox1, ScrollBar1, ScrollBar2, ScrollBar3, ScrollBar4;
     HWND CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7;

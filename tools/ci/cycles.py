@@ -23,6 +23,9 @@ ALLOWED = [
     # The notifications: a scene's handler reaches scene objects through commands,
     # and the scene objects notify their handlers.
     ("command/Notify", {"command/Notify", "scene/*"}),
+    # Carried icons: the inventory shows and animates icons, and an icon's deletion drops
+    # the inventory items that carry it.
+    ("ui/Icon with ui/Inventory", {"ui/Icon", "ui/Inventory"}),
     # The log's echo through input: the console draws and pumps input while it logs.
     ("console/ with frame/Input", {"console/*", "frame/Input"}),
 ]
