@@ -20,4 +20,6 @@ using CommandStep = bool (*)(Engine* engine, int32_t target, int32_t command, in
 // The fades of commands 18 and 19: a blocking loop over the projected picture.
 // 1 at once when fading is off; 0 when the projection cannot start.
 int32_t FadeIn(Engine* engine, int32_t milliseconds);
+// True while a fade runs: from inside its first frame's tick.
+bool FadeRunning();
 int32_t FadeOut(Engine* engine, int32_t milliseconds);

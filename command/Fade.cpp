@@ -52,3 +52,5 @@ int32_t Fade(Engine* e, int32_t ms, bool in) {
 
 int32_t FadeIn(Engine* e, int32_t ms) { return Fade(e, ms, true); }
 int32_t FadeOut(Engine* e, int32_t ms) { return Fade(e, ms, false); }
+
+bool FadeRunning() { return fadeRunning; }

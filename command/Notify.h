@@ -44,6 +44,8 @@ enum : int32_t {
     NOTIFY_OBJECT_HOVER = 263,
     NOTIFY_OBJECT_CLICKED = 264,
     NOTIFY_FRAME = 265,
+    // A saved game was loaded: id TARGET_ENGINE, p1 the slot, p2 0.
+    NOTIFY_GAME_LOADED = 266,
 };
 
 // Sub-codes in p1 of the inventory's notification.

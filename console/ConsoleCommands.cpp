@@ -4,7 +4,11 @@
 
 #include "command/Notify.h"
 #include "console/Console.h"
+#include "engine/Coordinates.h"
 #include "engine/Engine.h"
+#include "platform/win/Win.h"
+#include "save/SlotScreen.h"
+#include "save/Slots.h"
 #include "scene/Scene.h"
 #include "ui/Icon.h"
 #include "ui/Inventory.h"
@@ -75,6 +79,24 @@ void RemoveIconCommand(Engine* e, const char* argument) {
     IconCommand(e, argument, RemoveInventoryIcon, "could not remove icon");
 }
 
+// A slot number, 1 to 8, in hex like every number the console reads.
+bool SlotArgument(const char* argument, int32_t* slot) {
+    return ParseHex(argument, slot) && *slot >= 1 && *slot <= SAVE_SLOT_COUNT;
+}
+
+void SaveCommand(Engine* e, const char* argument) {
+    int32_t slot;
+    if (!SlotArgument(argument, &slot)) return Answer(e, "illegal parameter");
+    if (!SaveGameToSlot(e, slot, GamePicture(e), uint32_t(TimeSince(WIN_GetTime(), e->lastTickTime))))
+        Answer(e, "could not save game");
+}
+
+void LoadCommand(Engine* e, const char* argument) {
+    int32_t slot;
+    if (!SlotArgument(argument, &slot)) return Answer(e, "illegal parameter");
+    if (!LoadGameFromSlot(e, slot)) Answer(e, "could not load game");
+}
+
 void HelpCommand(Engine* e, const char*) { Answer(e, "type ? for a command list"); }
 
 void ListCommand(Engine* e, const char*);
@@ -92,7 +114,9 @@ const ConsoleCommand kCommands[] = {
     {"fps", " fps <average>", FpsCommand},
     {"help", " help", HelpCommand},
     {"icons", " icons", IconsCommand},
+    {"load", " load NUMBER", LoadCommand},
     {"removeicon", " removeicon NUMBER", RemoveIconCommand},
+    {"save", " save NUMBER", SaveCommand},
     {"scene", " scene NUMBER", SceneCommand},
     {"scenes", " scenes", ScenesCommand},
     {"shutdown", " shutdown <force>", ShutdownCommand},

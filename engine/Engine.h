@@ -46,6 +46,12 @@ struct FrameStatistics {
     int32_t averageUpdates;
 };
 
+// A value of the content's own that saved games keep (save/Save.h, DeclareSavedState).
+struct SavedValue {
+    const char* name;
+    int32_t* value;
+};
+
 struct Engine {
     GameCallback gameCallback;
     DebugLog* log;
@@ -98,6 +104,11 @@ struct Engine {
     // What a command's step changed under the pointer (HOVER_*), followed up by the
     // dispatcher once the step is done.
     int32_t hoverStale;
+    // Saved games: the save-format version the content declares, the content's own
+    // values, and a load in progress, which no notification interrupts.
+    int32_t contentSaveVersion;
+    std::vector<SavedValue> savedValues;
+    int32_t restoring;
 };
 
 // A step's change to what lies under the pointer. Kinds only mark it: following it up

@@ -3,6 +3,9 @@
 // shown and a screenshot waiting for the next frame.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "engine/graph/Graph.h"
 
 // Keyboard and gamepad pointer control.
 struct PointerKeys {
@@ -27,8 +30,28 @@ struct Notice {
     int32_t shown;
 };
 
+enum : int32_t { SLOT_SCREEN_NONE = 0, SLOT_SCREEN_SAVE = 1, SLOT_SCREEN_LOAD = 2 };
+constexpr int32_t SLOT_SCREEN_SLOTS = 8;
+constexpr int32_t SLOT_LABEL_LENGTH = 20;
+
+// The save and load screens, over the frozen game.
+struct SlotScreen {
+    int32_t mode;      // SLOT_SCREEN_*
+    int32_t chosen;    // 0..7
+    int32_t asking;    // saving over a filled slot waits for Enter once more
+    int32_t mouseX, mouseY;  // the screen's own pointer, in virtual pixels
+    uint32_t sinceTick;      // the game's time since its last tick when it froze
+    uint32_t revision;       // changes with everything the screen shows
+    int32_t states[SLOT_SCREEN_SLOTS];  // SlotState
+    int64_t savedAt[SLOT_SCREEN_SLOTS];
+    char labels[SLOT_SCREEN_SLOTS][2][SLOT_LABEL_LENGTH + 1];
+    Bitplane pictures[SLOT_SCREEN_SLOTS];  // the slots' pictures in the display format
+    std::vector<uint8_t> frozen;           // the frozen frame's picture, as PNG, to save
+};
+
 struct PlayState {
     PointerKeys keys;
     Notice notice;
     int32_t screenshotRequested;
+    SlotScreen slots;
 };

@@ -6,11 +6,13 @@
 #include "engine/Engine.h"
 #include "engine/Screenshot.h"
 #include "engine/graph/Graph.h"
+#include "frame/Layers.h"
 #include "frame/Notice.h"
 #include "frame/Picture.h"
 #include "frame/Pointer.h"
 #include "frame/PointerKeys.h"
 #include "platform/win/Win.h"
+#include "save/SlotScreen.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
 #include "ui/CommandLine.h"
@@ -25,29 +27,16 @@ void Tick(Engine* e) {
     e->lastTickTime += TickInterval;
     // A backlog is dropped, not caught up: at most one tick per frame.
     if (TimeSince(e->frameTime, e->lastTickTime) >= TickInterval) e->lastTickTime = e->frameTime;
+    // The console and the save and load screens freeze the game.
     if (e->consoleShown)
         ConsoleTick(e);
-    else
+    else if (!e->play.slots.mode)
         GameTick(e);
     ++e->frameStatistics.updatesThisSecond;
 }
 
 using FrameStep = void (*)(Engine* engine);
 
-void SceneLayer(Engine* e) {
-    if (e->activeScene) DrawSceneBackground(e->activeScene);
-}
-void CommandMenuLayer(Engine* e) {
-    if (e->commandMenu) DrawCommandMenu(e);
-}
-void InventoryLayer(Engine* e) {
-    if (e->inventory) DrawInventory(e);
-}
-// Scene objects, verbs, buttons and carried icons, ordered by the graphics library.
-void MainSpriteLayer(Engine*) { GRAPH_DrawSprites(); }
-void CommandLineLayer(Engine* e) {
-    if (e->commandLine) DrawCommandLine(e);
-}
 // The pointer is drawn over everything but the console; the main set stays current.
 void PointerLayer(Engine* e) {
     GRAPH_SetSprites(&e->overlaySprites);
@@ -58,11 +47,8 @@ void ConsoleLayer(Engine* e) {
     if (e->consoleShown) DrawConsole(e);
 }
 
-// Each layer over the ones before.
-const FrameStep kLayers[] = {
-    SceneLayer,       CommandMenuLayer, InventoryLayer, MainSpriteLayer,
-    CommandLineLayer, DrawTextOverlays, PointerLayer,   ConsoleLayer,
-};
+// Over the game's picture (frame/Layers.h), each over the ones before.
+const FrameStep kOverLayers[] = {PointerLayer, ConsoleLayer, DrawSlotScreen};
 
 void AnimateActiveScene(Engine* e) {
     if (e->activeScene) AnimateSceneObjects(e->activeScene);
@@ -103,7 +89,8 @@ int32_t ComposeFrame(Engine* e, int32_t present) {
         else e->shownPicture.clear();
     }
     ++e->frameStatistics.framesThisSecond;
-    for (FrameStep layer : kLayers) layer(e);
+    DrawGameLayers(e);
+    for (FrameStep layer : kOverLayers) layer(e);
     if (present) {
         // Screenshots show the game's picture, without the engine's own notes.
         TakeRequestedScreenshot(e);

@@ -8,6 +8,7 @@
 #include "frame/PointerInput.h"
 #include "frame/PointerKeys.h"
 #include "platform/win/Win.h"
+#include "save/SlotScreen.h"
 
 namespace {
 
@@ -63,11 +64,28 @@ void GameInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     }
 }
 
+
+// F5 and F7 are the engine's: the console keeps them from the screens, and they never
+// reach the game.
+bool SlotKeys(Engine* e, uint32_t message, uintptr_t wParam) {
+    const bool save = (message == WM_KEYDOWN && wParam == VK_F5) || (message == WM_PAD_BUTTONDOWN && wParam == PAD_BACK);
+    const bool load = message == WM_KEYDOWN && wParam == VK_F7;
+    if (!save && !load) return false;
+    if (!e->consoleShown) OpenSlotScreen(e, save ? SLOT_SCREEN_SAVE : SLOT_SCREEN_LOAD);
+    return message == WM_KEYDOWN || !e->consoleShown;
+}
+
 }  // namespace
 
 void HandleInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     ReleasePointerKeys(e, message, wParam, lParam);
     if (e->messageBoxShown) return;
+    // While a save or load screen is shown, everything is its own: Escape closes it.
+    if (e->play.slots.mode) {
+        SlotScreenInput(e, message, wParam, lParam);
+        return;
+    }
+    if (lParam != CONSOLE_OUTPUT_MARK && SlotKeys(e, message, wParam)) return;
     if (message == WM_KEYDOWN) EngineKeys(e, wParam);
     if (!e->consoleShown && lParam != CONSOLE_OUTPUT_MARK) {
         GameInput(e, message, wParam, lParam);

@@ -112,6 +112,8 @@ void Describe(const Engine* e, std::vector<uint8_t>& out) {
     Put(out, n.shown);
     if (n.shown) Put(out, n.text);
     Put(out, e->play.screenshotRequested);
+    Put(out, e->play.slots.mode);
+    if (e->play.slots.mode) Put(out, e->play.slots.revision);
 }
 
 }  // namespace

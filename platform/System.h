@@ -46,6 +46,15 @@ void CloseFileAccess(FileAccess* file);
 // Tests only: no read returns more than `bytes` (0: no limit), as a slow device may.
 void LimitReadsForTesting(int64_t bytes);
 
+// Writes the bytes to a temporary file beside `path`, flushes it to the disk and
+// renames it over `path`: the file holds the old bytes or the new, never a mix. False,
+// with the reason in words and `path` untouched, when any step fails.
+bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why);
+
+// Tests only: every whole write fails after writing part of its temporary file, as on
+// a full disk.
+void FailWritesForTesting(bool fail);
+
 // --- Places
 
 // Folder of the running program when the system may hold an install tree; else empty.

@@ -35,6 +35,7 @@ FileState StateOf(const struct stat& st) {
 constexpr int64_t kSettledNanoseconds = 2'000'000'000;
 
 int64_t readLimit = 0;
+bool failWrites = false;
 
 }  // namespace
 
@@ -97,6 +98,34 @@ void CloseFileAccess(FileAccess* file) {
 }
 
 void LimitReadsForTesting(int64_t bytes) { readLimit = bytes; }
+
+bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
+    const std::string temporary = path + ".tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    int error = 0;
+    while (done < bytes.size() && !error) {
+        const size_t ask = failWrites ? std::min<size_t>(bytes.size() - done, bytes.size() / 2 + 1) : bytes.size() - done;
+        const ssize_t wrote = write(fd, bytes.data() + done, ask);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) error = wrote < 0 ? errno : EIO;
+        else done += size_t(wrote);
+        if (failWrites && !error) error = ENOSPC;
+    }
+    if (!error && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    if (!error && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (!error) return true;
+    unlink(temporary.c_str());
+    *why = std::strerror(error);
+    return false;
+}
+
+void FailWritesForTesting(bool fail) { failWrites = fail; }
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");

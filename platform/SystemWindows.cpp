@@ -3,6 +3,7 @@
 // holds the package, so no install tree is looked for; no path is watched, and the
 // options file is read here by inih's rules as the Linux build configures them.
 #include <sys/stat.h>
+#include <io.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@ static_assert(WIN_ICON_STOP == MB_ICONSTOP && WIN_ICON_INFORMATION == MB_ICONINF
 namespace {
 
 int64_t readLimit = 0;
+bool failWrites = false;
 
 }  // namespace
 
@@ -101,6 +103,36 @@ void CloseFileAccess(FileAccess* file) {
 }
 
 void LimitReadsForTesting(int64_t bytes) { readLimit = bytes; }
+
+bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
+    const std::string temporary = path + ".tmp";
+    std::FILE* stream = std::fopen(temporary.c_str(), "wb");
+    if (!stream) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    const size_t ask = failWrites ? bytes.size() / 2 : bytes.size();
+    bool ok = std::fwrite(bytes.data(), 1, ask, stream) == ask && !failWrites;
+    int error = ok ? 0 : (failWrites ? ENOSPC : errno);
+    if (ok && (std::fflush(stream) != 0 || _commit(_fileno(stream)) != 0)) {
+        ok = false;
+        error = errno;
+    }
+    if (std::fclose(stream) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ok = false;
+        error = EACCES;
+    }
+    if (ok) return true;
+    std::remove(temporary.c_str());
+    *why = std::strerror(error);
+    return false;
+}
+
+void FailWritesForTesting(bool fail) { failWrites = fail; }
 
 std::string ProgramFolder() { return ""; }
 

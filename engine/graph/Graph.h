@@ -2,7 +2,9 @@
 // Bitplanes are records the caller owns and the library fills; sprites belong to the
 // library and live in sprite sets. Display depth 16 is RGB565, depth 32 XRGB8888.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/win/Win.h"
 
@@ -119,6 +121,14 @@ void GRAPH_CharOut(const GraphFont* font, int32_t x, int32_t y, int32_t code);  
 void GRAPH_Update();  // hands the finished frame to the window, then clears the back buffer
 // Writes the back buffer as a PNG file; false when the device is down or writing fails.
 bool GRAPH_SaveBackBufferPng(const char* path);
+// The back buffer shrunk to width x height, each pixel the mean of those it covers, as
+// PNG bytes; false when the device is down, the buffer smaller, or encoding fails.
+bool GRAPH_BackBufferThumbnailPng(int32_t width, int32_t height, std::vector<uint8_t>* png);
+// Decodes PNG bytes into the display format of `depth`; 0, the bitplane empty, when
+// they are no PNG the library reads.
+int32_t GRAPH_LoadPngBitplane(const uint8_t* bytes, size_t size, Bitplane* bitplane, int32_t depth);
+// An opaque box of one display colour, clipped at the back buffer's edges.
+void GRAPH_FillBox(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color);
 
 uint32_t GRAPH_MakeColor(int32_t red, int32_t green, int32_t blue);  // in the display format
 

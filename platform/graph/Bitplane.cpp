@@ -149,3 +149,18 @@ void GRAPH_BltBitplane(const Bitplane* bp, int32_t x, int32_t y) {
         }
     }
 }
+
+void GRAPH_FillBox(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color) {
+    ClipRect c;
+    if (!ClipToBackBuffer(x, y, width, height, c)) return;
+    const int32_t depth = Graph().mode.depth;
+    for (int32_t row = 0; row < c.height; ++row) {
+        uint8_t* out = BackRow(c.dstY + row);
+        for (int32_t col = 0; col < c.width; ++col) {
+            if (depth == 16)
+                reinterpret_cast<uint16_t*>(out)[c.dstX + col] = uint16_t(color);
+            else
+                reinterpret_cast<uint32_t*>(out)[c.dstX + col] = color;
+        }
+    }
+}

@@ -69,6 +69,8 @@ enum : uint32_t {
     VK_INSERT = 45,
     VK_DELETE = 46,
     VK_SPACE = 32,
+    VK_F5 = 116,
+    VK_F7 = 118,
     VK_F12 = 123,
 };
 

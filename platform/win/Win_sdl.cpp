@@ -48,6 +48,8 @@ uint32_t VirtualKey(SDL_Keycode k) {
         case SDLK_DOWN: return VK_DOWN;
         case SDLK_INSERT: return VK_INSERT;
         case SDLK_DELETE: return VK_DELETE;
+        case SDLK_F5: return VK_F5;
+        case SDLK_F7: return VK_F7;
         case SDLK_F12: return VK_F12;
         case SDLK_SPACE: return ' ';
         default: return 0;

@@ -98,7 +98,8 @@ TEST_F(ConsoleTest, StatisticsAndIconCommandsReadTheEngine) {
     EXPECT_EQ(Type("removeicon 3e8"), (std::vector<std::string>{"could not remove icon", "ready."}));
 }
 
-TEST_F(ConsoleTest, QuestionMarkListsThirteenFullRows) {
+// Thirteen rows, and the two of saved games in their alphabetical places.
+TEST_F(ConsoleTest, QuestionMarkListsFifteenFullRows) {
     Key(VK_TAB);
     Post(WM_CHAR, '?');
     Key(VK_HOME);
@@ -106,11 +107,15 @@ TEST_F(ConsoleTest, QuestionMarkListsThirteenFullRows) {
     EXPECT_EQ(std::string(e->consoleScreen[1], 40), " console commands" + std::string(23, ' '));
     EXPECT_EQ(std::string(e->consoleScreen[2], 40), std::string(40, '-'));
     EXPECT_EQ(Row(3), " ?");
-    EXPECT_EQ(Row(12), " updates <average>");
-    // The last row wrapped the cursor to row 14; "ready." follows on the next.
-    EXPECT_EQ(Row(13), std::string(40, '-'));
-    EXPECT_EQ(Row(14), "");
-    EXPECT_EQ(Row(15), "ready.");
+    EXPECT_EQ(Row(7), " icons");
+    EXPECT_EQ(Row(8), " load NUMBER");
+    EXPECT_EQ(Row(9), " removeicon NUMBER");
+    EXPECT_EQ(Row(10), " save NUMBER");
+    EXPECT_EQ(Row(14), " updates <average>");
+    // The last row wrapped the cursor to row 16; "ready." follows on the next.
+    EXPECT_EQ(Row(15), std::string(40, '-'));
+    EXPECT_EQ(Row(16), "");
+    EXPECT_EQ(Row(17), "ready.");
 }
 
 TEST_F(ConsoleTest, ShutdownAsksUnlessForced) {
