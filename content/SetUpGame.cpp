@@ -4,6 +4,7 @@
 #include "content/Game.h"
 #include "content/Tables.h"
 #include "engine/Engine.h"
+#include "save/SaveState.h"
 
 namespace {
 
@@ -35,7 +36,13 @@ void SetNormalTextColours(Engine* e) {
     EngineCommand(e, ID_FONT, CMD_SET_PALETTE_ENTRY, 10, NORMAL_SHADE);
 }
 
+// Saved games keep the game's own values beside the engine's state. A change to what the
+// game keeps needs a new version, so that older saves are listed as another game's.
+constexpr int32_t kSaveVersion = 1;
+
 void SetUpGame(Engine* e) {
+    DeclareSavedState(e, kSaveVersion, {{"pointerY", &pointerY}, {"previousPointerY", &previousPointerY},
+                                        {"cloudX", &cloudX}, {"pointerAnimated", &pointerAnimated}});
     std::string images[VERB_COUNT][3];
     const CommandMenuSetup menu = MenuSetup(images);
     SetupCommandMenu(e, &menu);

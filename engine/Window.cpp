@@ -14,6 +14,7 @@
 #include "frame/Input.h"
 #include "frame/Ticks.h"
 #include "platform/win/Pacing.h"
+#include "save/SlotScreen.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ int32_t DispatchOneMessage(int32_t* quit) {
 }
 
 void EndRun(Engine* e) {
+    CloseSlotScreen(e);
     StopDevices(e);
     FreeAllElements(e);
     e->running = 0;
