@@ -10,36 +10,29 @@
 
 namespace {
 
-using FrameStep = void (*)(Engine *engine);
+using FrameStep = void (*)(Engine* engine);
 
-void SceneLayer(Engine *e) {
-  if (e->activeScene)
-    DrawSceneBackground(e->activeScene);
+void SceneLayer(Engine* e) {
+    if (e->activeScene) DrawSceneBackground(e->activeScene);
 }
-void CommandMenuLayer(Engine *e) {
-  if (e->commandMenu)
-    DrawCommandMenu(e);
+void CommandMenuLayer(Engine* e) {
+    if (e->commandMenu) DrawCommandMenu(e);
 }
-void InventoryLayer(Engine *e) {
-  if (e->inventory)
-    DrawInventory(e);
+void InventoryLayer(Engine* e) {
+    if (e->inventory) DrawInventory(e);
 }
-// Scene objects, verbs, buttons and carried icons, ordered by the graphics
-// library.
-void MainSpriteLayer(Engine *) { GRAPH_DrawSprites(); }
-void CommandLineLayer(Engine *e) {
-  if (e->commandLine)
-    DrawCommandLine(e);
+// Scene objects, verbs, buttons and carried icons, ordered by the graphics library.
+void MainSpriteLayer(Engine*) { GRAPH_DrawSprites(); }
+void CommandLineLayer(Engine* e) {
+    if (e->commandLine) DrawCommandLine(e);
 }
 
 const FrameStep kGameLayers[] = {
-    SceneLayer,      CommandMenuLayer, InventoryLayer,
-    MainSpriteLayer, CommandLineLayer, DrawTextOverlays,
+    SceneLayer, CommandMenuLayer, InventoryLayer, MainSpriteLayer, CommandLineLayer, DrawTextOverlays,
 };
 
-} // namespace
+}  // namespace
 
-void DrawGameLayers(Engine *e) {
-  for (FrameStep layer : kGameLayers)
-    layer(e);
+void DrawGameLayers(Engine* e) {
+    for (FrameStep layer : kGameLayers) layer(e);
 }

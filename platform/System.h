@@ -1,7 +1,7 @@
-// What differs from one operating system to another, one line of promise each.
-// Each system implements the whole list: Linux in SystemLinux.cpp with what
-// every POSIX system shares in SystemPosix.cpp, Windows in SystemWindows.cpp.
-// Nothing outside platform/ asks which system it runs on.
+// What differs from one operating system to another, one line of promise each. Each
+// system implements the whole list: Linux in SystemLinux.cpp with what every POSIX
+// system shares in SystemPosix.cpp, Windows in SystemWindows.cpp. Nothing outside
+// platform/ asks which system it runs on.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,110 +11,99 @@
 
 // What a look-up tells of a file: enough to know it again and to see it change.
 struct FileState {
-  bool regular = false, folder = false;
-  int64_t size = 0;
-  uint64_t device = 0, inode = 0;    // 0 where the system gives no identity
-  int64_t modified = 0, changed = 0; // nanoseconds since the epoch
+    bool regular = false, folder = false;
+    int64_t size = 0;
+    uint64_t device = 0, inode = 0;      // 0 where the system gives no identity
+    int64_t modified = 0, changed = 0;  // nanoseconds since the epoch
 };
 
 // The path looked up, following links; false when it names nothing.
-bool LookUpFile(const char *path, FileState *state);
+bool LookUpFile(const char* path, FileState* state);
 
-// Both name one file: the same device and inode; where the system reports none,
-// the same size and last change stand in.
-bool SameFile(const FileState &a, const FileState &b);
+// Both name one file: the same device and inode; where the system reports none, the
+// same size and last change stand in.
+bool SameFile(const FileState& a, const FileState& b);
 
-// One file, unchanged between the two looks: same size and times. Never where
-// times are too coarse to show a change.
-bool SameFileState(const FileState &a, const FileState &b);
+// One file, unchanged between the two looks: same size and times. Never where times are
+// too coarse to show a change.
+bool SameFileState(const FileState& a, const FileState& b);
 
-// The last change lies far enough back that a later write would change the
-// times.
-bool FileSettled(const FileState &state);
+// The last change lies far enough back that a later write would change the times.
+bool FileSettled(const FileState& state);
 
 struct FileAccess;
 
-// The regular file opened for reading, with its state; null, with the reason in
-// words, when it cannot be opened or is no regular file.
-FileAccess *OpenFileAccess(const char *path, FileState *state,
-                           const char **reason);
+// The regular file opened for reading, with its state; null, with the reason in words,
+// when it cannot be opened or is no regular file.
+FileAccess* OpenFileAccess(const char* path, FileState* state, const char** reason);
 
-// Exactly n bytes from offset, read again after short and interrupted reads;
-// false when the file ends or fails first.
-bool ReadFileAt(FileAccess *file, int64_t offset, void *out, int64_t n);
+// Exactly n bytes from offset, read again after short and interrupted reads; false when
+// the file ends or fails first.
+bool ReadFileAt(FileAccess* file, int64_t offset, void* out, int64_t n);
 
-void CloseFileAccess(FileAccess *file);
+void CloseFileAccess(FileAccess* file);
 
-// Tests only: no read returns more than `bytes` (0: no limit), as a slow device
-// may.
+// Tests only: no read returns more than `bytes` (0: no limit), as a slow device may.
 void LimitReadsForTesting(int64_t bytes);
 
-// Writes the bytes to a temporary file beside `path`, flushes it to the disk
-// and renames it over `path`: the file holds the old bytes or the new, never a
-// mix. False, with the reason in words and `path` untouched, when any step
-// fails.
-bool WriteFileWhole(const std::string &path, const std::vector<uint8_t> &bytes,
-                    std::string *why);
+// Writes the bytes to a temporary file beside `path`, flushes it to the disk and
+// renames it over `path`: the file holds the old bytes or the new, never a mix. False,
+// with the reason in words and `path` untouched, when any step fails.
+bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why);
 
-// Tests only: every whole write fails after writing part of its temporary file,
-// as on a full disk.
+// Tests only: every whole write fails after writing part of its temporary file, as on
+// a full disk.
 void FailWritesForTesting(bool fail);
 
 // --- Places
 
-// Folder of the running program when the system may hold an install tree; else
-// empty.
+// Folder of the running program when the system may hold an install tree; else empty.
 std::string ProgramFolder();
 
 // The account's home folder ($HOME first); empty where the system has none.
 std::string HomeFolder();
 
-// Makes the folder and its missing parents, private to the account where the
-// system has such modes. False when it still is no folder.
-bool MakeFolders(const std::string &dir);
+// Makes the folder and its missing parents, private to the account where the system
+// has such modes. False when it still is no folder.
+bool MakeFolders(const std::string& dir);
 
 // --- The options file
 
 struct IniEntry {
-  std::string section, key, value;
+    std::string section, key, value;
 };
 
-// Every entry in file order (sections and keys as written), by one set of rules
-// on every system. 0 when read, -1 when the file cannot be opened, else the
-// first line that could not be parsed (the entries before and after it are
-// still read).
-int ReadIniFile(const std::string &path, std::vector<IniEntry> *entries);
+// Every entry in file order (sections and keys as written), by one set of rules on
+// every system. 0 when read, -1 when the file cannot be opened, else the first line
+// that could not be parsed (the entries before and after it are still read).
+int ReadIniFile(const std::string& path, std::vector<IniEntry>* entries);
 
 // --- Message boxes
 
-// A modal box with one OK button, owned by the window (null: none), waiting for
-// the player; icon is WIN_ICON_STOP or WIN_ICON_INFORMATION. Where none can be
-// shown, the caption and text go to the error output.
-void ShowMessageBox(void *nativeWindow, const char *text, const char *caption,
-                    int32_t icon);
+// A modal box with one OK button, owned by the window (null: none), waiting for the
+// player; icon is WIN_ICON_STOP or WIN_ICON_INFORMATION. Where none can be shown, the
+// caption and text go to the error output.
+void ShowMessageBox(void* nativeWindow, const char* text, const char* caption, int32_t icon);
 
 // --- Watching a path
 
-// Starts watching `path`, ending the previous watch. False where it cannot: a
-// relative path or one through a link, a network file system, or a system that
-// cannot watch.
-bool WatchPath(const char *path);
+// Starts watching `path`, ending the previous watch. False where it cannot: a relative
+// path or one through a link, a network file system, or a system that cannot watch.
+bool WatchPath(const char* path);
 
 // Ends the watch.
 void EndPathWatch();
 
-// True while the watch is of `path` and nothing on the way to the file, nor the
-// file, has changed since it started; once false, false until the next
-// WatchPath.
-bool PathUnchanged(const char *path);
+// True while the watch is of `path` and nothing on the way to the file, nor the file,
+// has changed since it started; once false, false until the next WatchPath.
+bool PathUnchanged(const char* path);
 
 // --- Memory and time
 
-// Freed pages stay in the process where the allocator allows, so that the
-// device's next start does not fault them all in anew.
+// Freed pages stay in the process where the allocator allows, so that the device's
+// next start does not fault them all in anew.
 void KeepFreedPages();
 
-// The log's session date and time: the system clock in UTC, written in the
-// user's locale, as "Monday, December 14 2026" and "05:08"; an empty text where
-// it fails.
+// The log's session date and time: the system clock in UTC, written in the user's
+// locale, as "Monday, December 14 2026" and "05:08"; an empty text where it fails.
 void FormatSessionTime(char date[81], char clock[81]);

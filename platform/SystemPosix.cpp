@@ -1,5 +1,5 @@
-// What every POSIX system shares: descriptors, stat, modes, the account
-// database and locale objects.
+// What every POSIX system shares: descriptors, stat, modes, the account database and
+// locale objects.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -17,168 +17,138 @@
 
 namespace {
 
-int64_t Nanoseconds(const timespec &t) {
-  return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+int64_t Nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+FileState StateOf(const struct stat& st) {
+    FileState state;
+    state.regular = S_ISREG(st.st_mode);
+    state.folder = S_ISDIR(st.st_mode);
+    state.size = int64_t(st.st_size);
+    state.device = uint64_t(st.st_dev);
+    state.inode = uint64_t(st.st_ino);
+    state.modified = Nanoseconds(st.st_mtim);
+    state.changed = Nanoseconds(st.st_ctim);
+    return state;
 }
 
-FileState StateOf(const struct stat &st) {
-  FileState state;
-  state.regular = S_ISREG(st.st_mode);
-  state.folder = S_ISDIR(st.st_mode);
-  state.size = int64_t(st.st_size);
-  state.device = uint64_t(st.st_dev);
-  state.inode = uint64_t(st.st_ino);
-  state.modified = Nanoseconds(st.st_mtim);
-  state.changed = Nanoseconds(st.st_ctim);
-  return state;
-}
-
-// Times have coarse steps, so a write in the step of the last change would not
-// show.
+// Times have coarse steps, so a write in the step of the last change would not show.
 constexpr int64_t kSettledNanoseconds = 2'000'000'000;
 
 int64_t readLimit = 0;
 bool failWrites = false;
 
-} // namespace
+}  // namespace
 
 struct FileAccess {
-  int fd;
+    int fd;
 };
 
-bool LookUpFile(const char *path, FileState *state) {
-  struct stat st;
-  if (stat(path, &st) != 0)
-    return false;
-  *state = StateOf(st);
-  return true;
+bool LookUpFile(const char* path, FileState* state) {
+    struct stat st;
+    if (stat(path, &st) != 0) return false;
+    *state = StateOf(st);
+    return true;
 }
 
-bool SameFile(const FileState &a, const FileState &b) {
-  return a.device == b.device && a.inode == b.inode;
+bool SameFile(const FileState& a, const FileState& b) { return a.device == b.device && a.inode == b.inode; }
+
+bool SameFileState(const FileState& a, const FileState& b) {
+    return SameFile(a, b) && a.size == b.size && a.modified == b.modified && a.changed == b.changed;
 }
 
-bool SameFileState(const FileState &a, const FileState &b) {
-  return SameFile(a, b) && a.size == b.size && a.modified == b.modified &&
-         a.changed == b.changed;
+bool FileSettled(const FileState& state) {
+    timespec now{};
+    return clock_gettime(CLOCK_REALTIME, &now) == 0 && state.changed + kSettledNanoseconds < Nanoseconds(now);
 }
 
-bool FileSettled(const FileState &state) {
-  timespec now{};
-  return clock_gettime(CLOCK_REALTIME, &now) == 0 &&
-         state.changed + kSettledNanoseconds < Nanoseconds(now);
+FileAccess* OpenFileAccess(const char* path, FileState* state, const char** reason) {
+    // Non-blocking, so that a FIFO in the file's place is refused, not waited on.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    *reason = nullptr;
+    if (fd < 0 || fstat(fd, &st) != 0)
+        *reason = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        *reason = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file";
+    if (*reason) {
+        if (fd >= 0) close(fd);
+        return nullptr;
+    }
+    *state = StateOf(st);
+    return new FileAccess{fd};
 }
 
-FileAccess *OpenFileAccess(const char *path, FileState *state,
-                           const char **reason) {
-  // Non-blocking, so that a FIFO in the file's place is refused, not waited on.
-  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat st;
-  *reason = nullptr;
-  if (fd < 0 || fstat(fd, &st) != 0)
-    *reason = std::strerror(errno);
-  else if (!S_ISREG(st.st_mode))
-    *reason =
-        S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file";
-  if (*reason) {
-    if (fd >= 0)
-      close(fd);
-    return nullptr;
-  }
-  *state = StateOf(st);
-  return new FileAccess{fd};
+bool ReadFileAt(FileAccess* file, int64_t offset, void* out, int64_t n) {
+    auto* to = static_cast<uint8_t*>(out);
+    while (n > 0) {
+        const int64_t ask = readLimit > 0 ? std::min(n, readLimit) : n;
+        const ssize_t got = pread(file->fd, to, size_t(ask), off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        to += got;
+        offset += got;
+        n -= got;
+    }
+    return true;
 }
 
-bool ReadFileAt(FileAccess *file, int64_t offset, void *out, int64_t n) {
-  auto *to = static_cast<uint8_t *>(out);
-  while (n > 0) {
-    const int64_t ask = readLimit > 0 ? std::min(n, readLimit) : n;
-    const ssize_t got = pread(file->fd, to, size_t(ask), off_t(offset));
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return false;
-    to += got;
-    offset += got;
-    n -= got;
-  }
-  return true;
-}
-
-void CloseFileAccess(FileAccess *file) {
-  close(file->fd);
-  delete file;
+void CloseFileAccess(FileAccess* file) {
+    close(file->fd);
+    delete file;
 }
 
 void LimitReadsForTesting(int64_t bytes) { readLimit = bytes; }
 
-bool WriteFileWhole(const std::string &path, const std::vector<uint8_t> &bytes,
-                    std::string *why) {
-  const std::string temporary = path + ".tmp";
-  const int fd =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    *why = std::strerror(errno);
+bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
+    const std::string temporary = path + ".tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    int error = 0;
+    while (done < bytes.size() && !error) {
+        const size_t ask = failWrites ? std::min<size_t>(bytes.size() - done, bytes.size() / 2 + 1) : bytes.size() - done;
+        const ssize_t wrote = write(fd, bytes.data() + done, ask);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) error = wrote < 0 ? errno : EIO;
+        else done += size_t(wrote);
+        if (failWrites && !error) error = ENOSPC;
+    }
+    if (!error && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    if (!error && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (!error) return true;
+    unlink(temporary.c_str());
+    *why = std::strerror(error);
     return false;
-  }
-  size_t done = 0;
-  int error = 0;
-  while (done < bytes.size() && !error) {
-    const size_t ask =
-        failWrites ? std::min<size_t>(bytes.size() - done, bytes.size() / 2 + 1)
-                   : bytes.size() - done;
-    const ssize_t wrote = write(fd, bytes.data() + done, ask);
-    if (wrote < 0 && errno == EINTR)
-      continue;
-    if (wrote <= 0)
-      error = wrote < 0 ? errno : EIO;
-    else
-      done += size_t(wrote);
-    if (failWrites && !error)
-      error = ENOSPC;
-  }
-  if (!error && fsync(fd) != 0)
-    error = errno;
-  if (close(fd) != 0 && !error)
-    error = errno;
-  if (!error && rename(temporary.c_str(), path.c_str()) != 0)
-    error = errno;
-  if (!error)
-    return true;
-  unlink(temporary.c_str());
-  *why = std::strerror(error);
-  return false;
 }
 
 void FailWritesForTesting(bool fail) { failWrites = fail; }
 
 std::string HomeFolder() {
-  const char *home = std::getenv("HOME");
-  if (home && *home)
-    return home;
-  const passwd *account = getpwuid(getuid());
-  return account && account->pw_dir ? account->pw_dir : "";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const passwd* account = getpwuid(getuid());
+    return account && account->pw_dir ? account->pw_dir : "";
 }
 
-bool MakeFolders(const std::string &dir) {
-  for (size_t at = dir.find('/', 1); at != std::string::npos;
-       at = dir.find('/', at + 1))
-    mkdir(dir.substr(0, at).c_str(), 0700);
-  mkdir(dir.c_str(), 0700);
-  struct stat st;
-  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+bool MakeFolders(const std::string& dir) {
+    for (size_t at = dir.find('/', 1); at != std::string::npos; at = dir.find('/', at + 1))
+        mkdir(dir.substr(0, at).c_str(), 0700);
+    mkdir(dir.c_str(), 0700);
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void FormatSessionTime(char date[81], char clock[81]) {
-  locale_t loc = newlocale(LC_TIME_MASK, "", locale_t(0));
-  if (!loc)
-    loc = newlocale(LC_TIME_MASK, "C", locale_t(0));
-  const time_t now = std::time(nullptr);
-  struct tm utc;
-  gmtime_r(&now, &utc);
-  if (!strftime_l(date, 81, "%A, %B %d %Y", &utc, loc))
-    date[0] = 0;
-  if (!strftime_l(clock, 81, "%H:%M", &utc, loc))
-    clock[0] = 0;
-  freelocale(loc);
+    locale_t loc = newlocale(LC_TIME_MASK, "", locale_t(0));
+    if (!loc) loc = newlocale(LC_TIME_MASK, "C", locale_t(0));
+    const time_t now = std::time(nullptr);
+    struct tm utc;
+    gmtime_r(&now, &utc);
+    if (!strftime_l(date, 81, "%A, %B %d %Y", &utc, loc)) date[0] = 0;
+    if (!strftime_l(clock, 81, "%H:%M", &utc, loc)) clock[0] = 0;
+    freelocale(loc);
 }

@@ -16,144 +16,118 @@ namespace {
 
 bool IsSlot(int32_t slot) { return slot >= 1 && slot <= SAVE_SLOT_COUNT; }
 
-bool ReadWhole(const std::string &path, std::vector<uint8_t> *bytes,
-               bool *missing) {
-  FileState state;
-  const char *reason = nullptr;
-  *missing = !LookUpFile(path.c_str(), &state);
-  FileAccess *file =
-      *missing ? nullptr : OpenFileAccess(path.c_str(), &state, &reason);
-  if (!file)
-    return false;
-  bool ok = state.size >= 0 && size_t(state.size) <= SAVE_MAX_FILE_BYTES;
-  if (ok) {
-    bytes->resize(size_t(state.size));
-    ok = ReadFileAt(file, 0, bytes->data(), state.size);
-  }
-  CloseFileAccess(file);
-  return ok;
+bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes, bool* missing) {
+    FileState state;
+    const char* reason = nullptr;
+    *missing = !LookUpFile(path.c_str(), &state);
+    FileAccess* file = *missing ? nullptr : OpenFileAccess(path.c_str(), &state, &reason);
+    if (!file) return false;
+    bool ok = state.size >= 0 && size_t(state.size) <= SAVE_MAX_FILE_BYTES;
+    if (ok) {
+        bytes->resize(size_t(state.size));
+        ok = ReadFileAt(file, 0, bytes->data(), state.size);
+    }
+    CloseFileAccess(file);
+    return ok;
 }
 
-// The package as the archive read it: its entries' names, places and sizes, so
-// that a changed package shows as another identity on the load screen.
-std::string PackageIdentity(const Engine *e) {
-  if (!e->archive || !e->archive->mode)
-    return "folder";
-  uint32_t crc = 0, count = 0;
-  for (const PackageEntry *entry = e->archive->entries; entry;
-       entry = entry->next, ++count) {
-    ByteWriter w;
-    if (entry->name)
-      PutString(w, entry->name);
-    PutI32(w, entry->dataOffset);
-    PutI32(w, entry->size);
-    crc = Crc32(w.bytes.data(), w.bytes.size(), crc);
-  }
-  char text[64];
-  std::snprintf(text, sizeof text, "%u resources, %08X", count, crc);
-  return text;
+// The package as the archive read it: its entries' names, places and sizes, so that a
+// changed package shows as another identity on the load screen.
+std::string PackageIdentity(const Engine* e) {
+    if (!e->archive || !e->archive->mode) return "folder";
+    uint32_t crc = 0, count = 0;
+    for (const PackageEntry* entry = e->archive->entries; entry; entry = entry->next, ++count) {
+        ByteWriter w;
+        if (entry->name) PutString(w, entry->name);
+        PutI32(w, entry->dataOffset);
+        PutI32(w, entry->size);
+        crc = Crc32(w.bytes.data(), w.bytes.size(), crc);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%u resources, %08X", count, crc);
+    return text;
 }
 
-void LogFailure(Engine *e, const char *what, int32_t slot,
-                const std::string &why) {
-  Log(e->log, Session,
-      (std::string(what) + " slot " + std::to_string(slot) + " failed: " + why +
-       ".")
-          .c_str());
+void LogFailure(Engine* e, const char* what, int32_t slot, const std::string& why) {
+    Log(e->log, Session, (std::string(what) + " slot " + std::to_string(slot) + " failed: " + why + ".").c_str());
 }
 
-} // namespace
+}  // namespace
 
 std::string SlotPath(int32_t slot) {
-  const std::string folder = DataFilePath("saves");
-  MakeFolders(folder);
-  return folder + "/slot" + std::to_string(slot) + ".sav";
+    const std::string folder = DataFilePath("saves");
+    MakeFolders(folder);
+    return folder + "/slot" + std::to_string(slot) + ".sav";
 }
 
-SlotEntry ReadSlot(const Engine *e, int32_t slot) {
-  SlotEntry entry;
-  std::vector<uint8_t> bytes;
-  bool missing = false;
-  if (!IsSlot(slot))
+SlotEntry ReadSlot(const Engine* e, int32_t slot) {
+    SlotEntry entry;
+    std::vector<uint8_t> bytes;
+    bool missing = false;
+    if (!IsSlot(slot)) return entry;
+    if (!ReadWhole(SlotPath(slot), &bytes, &missing)) {
+        entry.state = missing ? SLOT_EMPTY : SLOT_DAMAGED;
+        return entry;
+    }
+    const SaveStatus status = DecodeSaveFile(bytes.data(), bytes.size(), &entry.file);
+    if (status == SAVE_NEWER_FORMAT)
+        entry.state = SLOT_NEWER;
+    else if (status != SAVE_READ)
+        entry.state = SLOT_DAMAGED;
+    else if (entry.file.info.title != e->title || entry.file.info.contentVersion != e->contentSaveVersion)
+        entry.state = SLOT_OTHER_CONTENT;
+    else
+        entry.state = SLOT_READY;
     return entry;
-  if (!ReadWhole(SlotPath(slot), &bytes, &missing)) {
-    entry.state = missing ? SLOT_EMPTY : SLOT_DAMAGED;
-    return entry;
-  }
-  const SaveStatus status =
-      DecodeSaveFile(bytes.data(), bytes.size(), &entry.file);
-  if (status == SAVE_NEWER_FORMAT)
-    entry.state = SLOT_NEWER;
-  else if (status != SAVE_READ)
-    entry.state = SLOT_DAMAGED;
-  else if (entry.file.info.title != e->title ||
-           entry.file.info.contentVersion != e->contentSaveVersion)
-    entry.state = SLOT_OTHER_CONTENT;
-  else
-    entry.state = SLOT_READY;
-  return entry;
 }
 
-const char *SlotStateText(int32_t state) {
-  switch (state) {
-  case SLOT_EMPTY:
-    return "empty";
-  case SLOT_DAMAGED:
-    return "damaged";
-  case SLOT_NEWER:
-    return "newer version";
-  case SLOT_OTHER_CONTENT:
-    return "other game";
-  default:
-    return "";
-  }
+const char* SlotStateText(int32_t state) {
+    switch (state) {
+        case SLOT_EMPTY: return "empty";
+        case SLOT_DAMAGED: return "damaged";
+        case SLOT_NEWER: return "newer version";
+        case SLOT_OTHER_CONTENT: return "other game";
+        default: return "";
+    }
 }
 
-bool SaveGameToSlot(Engine *e, int32_t slot,
-                    const std::vector<uint8_t> &picture, uint32_t sinceTick) {
-  if (!IsSlot(slot))
-    return false;
-  SaveFile file;
-  file.formatVersion = SAVE_FORMAT_VERSION;
-  file.info.title = e->title;
-  file.info.contentVersion = e->contentSaveVersion;
-  file.info.package = PackageIdentity(e);
-  file.info.sceneName = e->activeScene ? e->activeScene->name : "";
-  file.info.savedAt = int64_t(std::time(nullptr));
-  file.picture = picture;
-  file.state = CaptureState(e, sinceTick);
-  std::string why;
-  if (!WriteFileWhole(SlotPath(slot), EncodeSaveFile(file), &why)) {
-    LogFailure(e, "Saving to", slot, why);
-    return false;
-  }
-  Log(e->log, Session,
-      ("Game saved to slot " + std::to_string(slot) + ".").c_str());
-  return true;
+bool SaveGameToSlot(Engine* e, int32_t slot, const std::vector<uint8_t>& picture, uint32_t sinceTick) {
+    if (!IsSlot(slot)) return false;
+    SaveFile file;
+    file.formatVersion = SAVE_FORMAT_VERSION;
+    file.info.title = e->title;
+    file.info.contentVersion = e->contentSaveVersion;
+    file.info.package = PackageIdentity(e);
+    file.info.sceneName = e->activeScene ? e->activeScene->name : "";
+    file.info.savedAt = int64_t(std::time(nullptr));
+    file.picture = picture;
+    file.state = CaptureState(e, sinceTick);
+    std::string why;
+    if (!WriteFileWhole(SlotPath(slot), EncodeSaveFile(file), &why)) {
+        LogFailure(e, "Saving to", slot, why);
+        return false;
+    }
+    Log(e->log, Session, ("Game saved to slot " + std::to_string(slot) + ".").c_str());
+    return true;
 }
 
-bool LoadGameFromSlot(Engine *e, int32_t slot) {
-  if (!IsSlot(slot))
-    return false;
-  if (!e->devicesUp) {
-    LogFailure(e, "Loading", slot, "the devices are down");
-    return false;
-  }
-  const SlotEntry entry = ReadSlot(e, slot);
-  if (entry.state != SLOT_READY) {
-    LogFailure(e, "Loading", slot,
-               entry.state == SLOT_EMPTY ? "it is empty"
-                                         : SlotStateText(entry.state));
-    return false;
-  }
-  std::string why;
-  if (!RestoreState(e, entry.file.state.data(), entry.file.state.size(),
-                    &why)) {
-    LogFailure(e, "Loading", slot, why);
-    return false;
-  }
-  Log(e->log, Session,
-      ("Game loaded from slot " + std::to_string(slot) + ".").c_str());
-  SendNotification(e, TARGET_ENGINE, NOTIFY_GAME_LOADED, slot, 0);
-  return true;
+bool LoadGameFromSlot(Engine* e, int32_t slot) {
+    if (!IsSlot(slot)) return false;
+    if (!e->devicesUp) {
+        LogFailure(e, "Loading", slot, "the devices are down");
+        return false;
+    }
+    const SlotEntry entry = ReadSlot(e, slot);
+    if (entry.state != SLOT_READY) {
+        LogFailure(e, "Loading", slot, entry.state == SLOT_EMPTY ? "it is empty" : SlotStateText(entry.state));
+        return false;
+    }
+    std::string why;
+    if (!RestoreState(e, entry.file.state.data(), entry.file.state.size(), &why)) {
+        LogFailure(e, "Loading", slot, why);
+        return false;
+    }
+    Log(e->log, Session, ("Game loaded from slot " + std::to_string(slot) + ".").c_str());
+    SendNotification(e, TARGET_ENGINE, NOTIFY_GAME_LOADED, slot, 0);
+    return true;
 }

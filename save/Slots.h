@@ -1,6 +1,6 @@
-// The player's eight save slots: files "slot1.sav" to "slot8.sav" in the
-// "saves" folder of the player's data. Saving and loading through them, as the
-// screens and the console do.
+// The player's eight save slots: files "slot1.sav" to "slot8.sav" in the "saves" folder
+// of the player's data. Saving and loading through them, as the screens and the
+// console do.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,37 +15,34 @@ constexpr int32_t SAVE_SLOT_COUNT = 8;
 constexpr int32_t SAVE_PICTURE_WIDTH = 160, SAVE_PICTURE_HEIGHT = 120;
 
 enum SlotState : int32_t {
-  SLOT_EMPTY = 0,
-  SLOT_READY = 1,   // loads
-  SLOT_DAMAGED = 2, // cut, changed, empty, unreadable
-  SLOT_NEWER = 3,   // from a later version of the game
-  SLOT_OTHER_CONTENT =
-      4, // another game, or another save-format version of this one
+    SLOT_EMPTY = 0,
+    SLOT_READY = 1,          // loads
+    SLOT_DAMAGED = 2,        // cut, changed, empty, unreadable
+    SLOT_NEWER = 3,          // from a later version of the game
+    SLOT_OTHER_CONTENT = 4,  // another game, or another save-format version of this one
 };
 
 struct SlotEntry {
-  int32_t state = SLOT_EMPTY;
-  SaveFile file; // the info and picture read; the state only when ready
+    int32_t state = SLOT_EMPTY;
+    SaveFile file;  // the info and picture read; the state only when ready
 };
 
 // The slot's file (1..8).
 std::string SlotPath(int32_t slot);
 
 // What the slot holds, read and checked; never fails.
-SlotEntry ReadSlot(const Engine *engine, int32_t slot);
+SlotEntry ReadSlot(const Engine* engine, int32_t slot);
 
 // The slot's state in the player's words: "empty", "damaged", "newer version",
 // "other game"; empty for a ready slot.
-const char *SlotStateText(int32_t state);
+const char* SlotStateText(int32_t state);
 
-// Saves the game into the slot (1..8) with the picture given (PNG) and the
-// state now, `sinceTick` after the last tick. False when the slot is no slot or
-// the file cannot be written; the log says why, and the slot's old save stays
-// as it was.
-bool SaveGameToSlot(Engine *engine, int32_t slot,
-                    const std::vector<uint8_t> &picture, uint32_t sinceTick);
+// Saves the game into the slot (1..8) with the picture given (PNG) and the state now,
+// `sinceTick` after the last tick. False when the slot is no slot or the file cannot be
+// written; the log says why, and the slot's old save stays as it was.
+bool SaveGameToSlot(Engine* engine, int32_t slot, const std::vector<uint8_t>& picture, uint32_t sinceTick);
 
-// Loads the slot's save, then raises NOTIFY_GAME_LOADED (p1 the slot). False,
-// with the game unchanged and the log saying why, when the slot is no slot,
-// holds nothing loadable, or names an element the game does not have.
-bool LoadGameFromSlot(Engine *engine, int32_t slot);
+// Loads the slot's save, then raises NOTIFY_GAME_LOADED (p1 the slot). False, with the
+// game unchanged and the log saying why, when the slot is no slot, holds nothing
+// loadable, or names an element the game does not have.
+bool LoadGameFromSlot(Engine* engine, int32_t slot);

@@ -10,10 +10,8 @@ const SetupControl kSetupControls[] = {
     {"GroupBox1", SETUP_GROUP, "Graphics", nullptr, 16, 112, 449, 65},
     {"Label2", SETUP_LABEL, "&Display mode", "GroupBox1", 8, 16, 200, 13},
     {"ComboBox1", SETUP_COMBO, "", "GroupBox1", 8, 32, 225, 21},
-    {"CheckBox7", SETUP_CHECK, "Disable &fading", "GroupBox1", 248, 32, 190,
-     17},
-    {"GroupBox2", SETUP_GROUP, "Sound, Music && Speech", nullptr, 16, 184, 449,
-     185},
+    {"CheckBox7", SETUP_CHECK, "Disable &fading", "GroupBox1", 248, 32, 190, 17},
+    {"GroupBox2", SETUP_GROUP, "Sound, Music && Speech", nullptr, 16, 184, 449, 185},
     {"Label3", SETUP_LABEL, "&Sound volume", "GroupBox2", 8, 16, 200, 13},
     {"ScrollBar1", SETUP_BAR, "", "GroupBox2", 8, 32, 225, 16},
     {"Label6", SETUP_VALUE, "", "GroupBox2", 194, 16, 39, 13},
@@ -31,32 +29,27 @@ const SetupControl kSetupControls[] = {
     {"CheckBox2", SETUP_CHECK, "&Low Quality", "GroupBox2", 248, 16, 190, 17},
     {"CheckBox3", SETUP_CHECK, "Mo&no", "GroupBox2", 248, 32, 190, 17},
     {"CheckBox4", SETUP_CHECK, "No &3D Sound", "GroupBox2", 248, 48, 190, 17},
-    {"CheckBox5", SETUP_CHECK, "No MP3/M&OD music", "GroupBox2", 248, 64, 190,
-     17},
+    {"CheckBox5", SETUP_CHECK, "No MP3/M&OD music", "GroupBox2", 248, 64, 190, 17},
     {"CheckBox6", SETUP_CHECK, "No &CD Music", "GroupBox2", 248, 80, 190, 17},
     {"Bevel1", SETUP_HLINE, "", "GroupBox2", 8, 100, 433, 2},
     {"Bevel2", SETUP_VLINE, "", "GroupBox2", 240, 16, 2, 80},
-    {"Button1", SETUP_BUTTON, "S&ave settings && exit", nullptr, 16, 376, 217,
-     25},
-    {"Button2", SETUP_BUTTON, "E&xit without saving", nullptr, 248, 376, 217,
-     25},
+    {"Button1", SETUP_BUTTON, "S&ave settings && exit", nullptr, 16, 376, 217, 25},
+    {"Button2", SETUP_BUTTON, "E&xit without saving", nullptr, 248, 376, 217, 25},
 };
-const int32_t kSetupControlCount =
-    int32_t(sizeof kSetupControls / sizeof kSetupControls[0]);
+const int32_t kSetupControlCount = int32_t(sizeof kSetupControls / sizeof kSetupControls[0]);
 
-void SetupControlOrigin(const SetupControl &control, int32_t *x, int32_t *y) {
-  *x = control.x;
-  *y = control.y;
-  if (control.group) {
-    const SetupControl &group = kSetupControls[FindSetupControl(control.group)];
-    *x += group.x;
-    *y += group.y;
-  }
+void SetupControlOrigin(const SetupControl& control, int32_t* x, int32_t* y) {
+    *x = control.x;
+    *y = control.y;
+    if (control.group) {
+        const SetupControl& group = kSetupControls[FindSetupControl(control.group)];
+        *x += group.x;
+        *y += group.y;
+    }
 }
 
-int32_t FindSetupControl(const char *name) {
-  for (int32_t i = 0; i < kSetupControlCount; ++i)
-    if (std::strcmp(kSetupControls[i].name, name) == 0)
-      return i;
-  return -1;
+int32_t FindSetupControl(const char* name) {
+    for (int32_t i = 0; i < kSetupControlCount; ++i)
+        if (std::strcmp(kSetupControls[i].name, name) == 0) return i;
+    return -1;
 }
