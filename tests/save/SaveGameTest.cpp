@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-uint64_t Digest(const uint8_t *bytes, size_t size) {
+uint64_t Digest(const uint8_t* bytes, size_t size) {
     uint64_t h = 1469598103934665603u;
     for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211u;
     return h;
@@ -74,7 +74,7 @@ protected:
     }
     // Random play: commands of every kind to every element, moves, clicks and
     // frames.
-    void Play(std::mt19937 &random, int32_t actions) {
+    void Play(std::mt19937& random, int32_t actions) {
         auto pick = [&](int32_t n) { return int32_t(random() % uint32_t(n)); };
         for (int32_t a = 0; a < actions; ++a) {
             switch (pick(6)) {
