@@ -38,6 +38,10 @@ echo "=== fuzz build ==="
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DBUILD_TESTS=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/fuzz -j "$jobs"
+# Fuzzers run in a folder of their own: what a fuzzed command writes (a saved game)
+# stays out of the clone.
+mkdir -p build/fuzz/work
+root=$(pwd)
 for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
@@ -45,7 +49,8 @@ for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
     # The committed corpus is copied first, so fuzzing never changes tracked files.
     mkdir -p "build/fuzz/corpus/$name"
     if [ -d "tests/fuzz/corpus/$name" ]; then cp -r "tests/fuzz/corpus/$name/." "build/fuzz/corpus/$name/"; fi
-    if ! "$fuzzer" -max_total_time="$fuzz_seconds" "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1; then
+    if ! (cd build/fuzz/work && "$root/$fuzzer" -max_total_time="$fuzz_seconds" "$root/build/fuzz/corpus/$name") \
+        >"build/fuzz/$name.log" 2>&1; then
         tail -n 60 "build/fuzz/$name.log"
         echo "$name found a failure"
         exit 1

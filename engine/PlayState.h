@@ -43,7 +43,7 @@ struct SlotScreen {
     uint32_t sinceTick;      // the game's time since its last tick when it froze
     uint32_t revision;       // changes with everything the screen shows
     int32_t states[SLOT_SCREEN_SLOTS];  // SlotState
-    int64_t savedAt[SLOT_SCREEN_SLOTS];
+    int64_t serial[SLOT_SCREEN_SLOTS];  // the order the slots were saved in
     char labels[SLOT_SCREEN_SLOTS][2][SLOT_LABEL_LENGTH + 1];
     Bitplane pictures[SLOT_SCREEN_SLOTS];  // the slots' pictures in the display format
     std::vector<uint8_t> frozen;           // the frozen frame's picture, as PNG, to save

@@ -22,6 +22,7 @@ bool ReadInfo(const uint8_t* data, size_t size, SaveInfo* info) {
     info->package = GetString(r, kMaxText);
     info->sceneName = GetString(r, kMaxText);
     info->savedAt = GetI64(r);
+    info->serial = GetI64(r);
     return r.ok;
 }
 
@@ -34,6 +35,7 @@ std::vector<uint8_t> EncodeSaveFile(const SaveFile& file) {
     PutString(info, file.info.package);
     PutString(info, file.info.sceneName);
     PutI64(info, file.info.savedAt);
+    PutI64(info, file.info.serial);
     ByteWriter w;
     PutBytes(w, reinterpret_cast<const uint8_t*>(kMagic), sizeof kMagic);
     PutU32(w, file.formatVersion);

@@ -17,14 +17,15 @@ constexpr size_t SAVE_MAX_FILE_BYTES = 1 << 20;
 
 struct SaveInfo {
     std::string title;
-    int32_t contentVersion;
+    int32_t contentVersion = 0;
     std::string package;    // the package's identity, shown, never enforced
     std::string sceneName;  // of the active scene; empty without one
-    int64_t savedAt;        // seconds since 1970, UTC
+    int64_t savedAt = 0;    // seconds since 1970, UTC
+    int64_t serial = 0;     // the order of saving: newer saves have larger numbers
 };
 
 struct SaveFile {
-    uint32_t formatVersion;
+    uint32_t formatVersion = 0;
     SaveInfo info;
     std::vector<uint8_t> picture;  // PNG
     std::vector<uint8_t> state;

@@ -44,7 +44,7 @@ void ListSlots(Engine* e) {
     for (int32_t i = 0; i < SLOT_SCREEN_SLOTS; ++i) {
         const SlotEntry entry = ReadSlot(e, i + 1);
         s.states[i] = entry.state;
-        s.savedAt[i] = entry.file.info.savedAt;
+        s.serial[i] = entry.file.info.serial;
         char when[32] = "";
         const time_t at = time_t(entry.file.info.savedAt);
         struct tm local {};
@@ -65,8 +65,8 @@ int32_t FirstChoice(const SlotScreen& s, int32_t mode) {
     for (int32_t i = 0; i < SLOT_SCREEN_SLOTS; ++i) {
         if (mode == SLOT_SCREEN_SAVE) {
             if (s.states[i] == SLOT_EMPTY) return i;
-            if (best < 0 || s.savedAt[i] < s.savedAt[best]) best = i;
-        } else if (s.states[i] == SLOT_READY && (best < 0 || s.savedAt[i] > s.savedAt[best])) {
+            if (best < 0 || s.serial[i] < s.serial[best]) best = i;
+        } else if (s.states[i] == SLOT_READY && (best < 0 || s.serial[i] > s.serial[best])) {
             best = i;
         }
     }

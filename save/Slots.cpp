@@ -100,6 +100,12 @@ bool SaveGameToSlot(Engine* e, int32_t slot, const std::vector<uint8_t>& picture
     file.info.package = PackageIdentity(e);
     file.info.sceneName = e->activeScene ? e->activeScene->name : "";
     file.info.savedAt = int64_t(std::time(nullptr));
+    file.info.serial = 1;
+    for (int32_t other = 1; other <= SAVE_SLOT_COUNT; ++other) {
+        const SlotEntry entry = ReadSlot(e, other);
+        if (entry.state != SLOT_EMPTY && entry.file.info.serial >= file.info.serial)
+            file.info.serial = entry.file.info.serial + 1;
+    }
     file.picture = picture;
     file.state = CaptureState(e, sinceTick);
     std::string why;
