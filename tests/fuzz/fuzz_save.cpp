@@ -18,6 +18,8 @@ Engine* StartEngine() {
     CreateGameWindow(e, nullptr, 0, 0);
     StartDevices(e);
     e->running = 1;
+    // The null clock stands still: a fade would never end.
+    e->fadingEnabled = 0;
     return e;
 }
 
