@@ -109,7 +109,7 @@ void Jump(Engine* e, int32_t step) {
 void ShowControls(Engine* e) {
     ShowNotice(e,
                {"Arrows/stick: move the pointer", "Enter/Space/A: click  Backspace/B: right",
-                "Tab/shoulders: next target, Shift: back", "Escape quits"},
+                "Tab/shoulders: next target, Shift: back", "F5/Back: save  F7: load  Escape: quit"},
                6000);
 }
 

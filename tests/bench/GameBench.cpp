@@ -22,6 +22,9 @@
 #include "frame/Frame.h"
 #include "platform/graph/GraphTesting.h"
 #include "platform/win/WinNull.h"
+#include "save/SaveFile.h"
+#include "save/SaveState.h"
+#include "save/SlotScreen.h"
 #include "scene/Scene.h"
 #include "ui/CommandMenu.h"
 #include "ui/Font.h"
@@ -60,6 +63,39 @@ void BM_StartDevices(benchmark::State& state) {
         StopDevices(e);
         state.ResumeTiming();
         StartDevices(e);
+    }
+    StopGame(e);
+}
+
+// A save in the office without the write to disk: the picture, the state, the file's
+// bytes. Compare with BM_StartDevices: the goal is at most twice one start.
+void BM_Save(benchmark::State& state) {
+    Engine* e = StartGame(640, 480, 16, ID_OFFICE);
+    for (auto _ : state) {
+        SaveFile file;
+        file.formatVersion = SAVE_FORMAT_VERSION;
+        file.picture = GamePicture(e);
+        file.state = CaptureState(e, 0);
+        benchmark::DoNotOptimize(EncodeSaveFile(file));
+    }
+    StopGame(e);
+}
+
+// A load of that save in the office, from its bytes: checking them, putting the state
+// back and reloading the images, as a load does.
+void BM_Load(benchmark::State& state) {
+    Engine* e = StartGame(640, 480, 16, ID_OFFICE);
+    SaveFile saved;
+    saved.formatVersion = SAVE_FORMAT_VERSION;
+    saved.picture = GamePicture(e);
+    saved.state = CaptureState(e, 0);
+    const std::vector<uint8_t> bytes = EncodeSaveFile(saved);
+    std::string why;
+    for (auto _ : state) {
+        SaveFile file;
+        if (DecodeSaveFile(bytes.data(), bytes.size(), &file) != SAVE_READ ||
+            !RestoreState(e, file.state.data(), file.state.size(), &why))
+            state.SkipWithError("the save does not load");
     }
     StopGame(e);
 }
@@ -209,6 +245,8 @@ BENCHMARK(BM_StartDevices)
     ->Repetitions(30)
     ->ComputeStatistics("fastest", Fastest)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Repetitions(5)->ComputeStatistics("fastest", Fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Repetitions(5)->ComputeStatistics("fastest", Fastest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeSameImagesWithSdlImage)
     ->Iterations(1)
     ->Repetitions(30)

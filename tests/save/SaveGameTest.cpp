@@ -195,8 +195,8 @@ TEST_F(SaveGame, BadFilesAreListedAsSuchAndNeverLoad) {
     EXPECT_EQ(ReadSlot(e, 2).file.info.sceneName, "Bix2 Opening Screen");
 }
 
-// A full disk and a read-only folder: the save fails, says so, and the old one stays.
-TEST_F(SaveGame, AFailedWriteLeavesTheOldSave) {
+// A full disk: the save fails, says so, and the old one stays, with no stray file.
+TEST_F(SaveGame, AFullDiskLeavesTheOldSave) {
     StartFresh();
     ASSERT_TRUE(SaveGameToSlot(e, 1, GamePicture(e), 0));
     const std::string old = ReadFile(SlotPath(1));
@@ -207,7 +207,14 @@ TEST_F(SaveGame, AFailedWriteLeavesTheOldSave) {
     EXPECT_TRUE(Logged("Saving to slot 1 failed: No space left on device."));
     EXPECT_EQ(ReadFile(SlotPath(1)), old);
     EXPECT_FALSE(fs::exists(SlotPath(1) + ".tmp"));
+}
+
+TEST_F(SaveGame, AReadOnlyFolderLeavesTheOldSave) {
     if (kOnWindows || geteuid() == 0) GTEST_SKIP() << "a read-only folder binds no administrator";
+    StartFresh();
+    ASSERT_TRUE(SaveGameToSlot(e, 1, GamePicture(e), 0));
+    const std::string old = ReadFile(SlotPath(1));
+    Steps(30);
     fs::permissions("saves", fs::perms(0555));
     EXPECT_FALSE(SaveGameToSlot(e, 1, GamePicture(e), 0));
     fs::permissions("saves", fs::perms(0755));
