@@ -341,6 +341,54 @@ TEST_F(PlayWindow, TheWalkthroughWithTheKeyboardOnly) {
     EXPECT_EQ(game.Wait(), 1);
 }
 
+// Saves outlive the game: the office with the door open, saved and quit, loads over a
+// new game's office; a save at the airport, with the cloud drifting, loads over the
+// opening of a third.
+TEST_F(PlayWindow, ASaveOutlivesTheGameAndLoadsWhereItWasMade) {
+    std::filesystem::copy_file(GAME_PATH, "game");
+    std::filesystem::copy_file(GAME_PACKAGE_PATH, "bix2.pak");
+    ASSERT_TRUE(SaveSettingsFile(SETTINGS_FILE_NAME, DefaultSettings(), nullptr, 0));
+    auto start = [&] {
+        auto game = std::make_unique<Child>(std::vector<const char*>{"./game"});
+        window = FindWindow("Bix Dunhollow 2");
+        EXPECT_FALSE(window.empty());
+        EXPECT_TRUE(WaitForFramePixel(100, 100, 246, 177, 57, "opening", true));
+        return game;
+    };
+    auto saved = [](const char* slot) {
+        return PollUntil([&] { return std::filesystem::exists(std::string("saves/slot") + slot + ".sav"); });
+    };
+    {
+        auto game = start();
+        Keys(window, "Return");
+        ASSERT_TRUE(WaitForFramePixel(85, 160, 122, 74, 38, "office", true));
+        Keys(window, "Tab Tab Tab Tab Tab space shift+Tab shift+Tab shift+Tab shift+Tab Return");
+        ASSERT_TRUE(WaitForFramePixel(85, 100, 232, 216, 144, "door open", true));
+        Keys(window, "F5 Return");
+        ASSERT_TRUE(saved("1"));
+        Keys(window, "Escape");
+        EXPECT_EQ(game->Wait(), 1);
+    }
+    {
+        auto game = start();
+        Keys(window, "Return");
+        ASSERT_TRUE(WaitForFramePixel(85, 160, 122, 74, 38, "a new office, its door closed", true));
+        Keys(window, "F7 Return");
+        ASSERT_TRUE(WaitForFramePixel(85, 100, 232, 216, 144, "the saved office, its door open", true));
+        Keys(window, "Right Right Left Left Return");
+        ASSERT_TRUE(WaitForFramePixel(300, 150, 110, 160, 220, "airport", true));
+        Keys(window, "F5 Return");  // the first empty slot
+        ASSERT_TRUE(saved("2"));
+        Keys(window, "Escape");
+        EXPECT_EQ(game->Wait(), 1);
+    }
+    auto game = start();
+    Keys(window, "F7 Return");  // the newest save, over the opening
+    ASSERT_TRUE(WaitForFramePixel(300, 150, 110, 160, 220, "the saved airport"));
+    Keys(window, "Escape");
+    EXPECT_EQ(game->Wait(), 1);
+}
+
 TEST(GameProgram, HelpListsTheOptionsAndAnUnknownOneIsRefused) {
     const std::string help = Shell(std::string(GAME_PATH) + " --help");
     for (const char* option : {"--window", "--fullscreen", "--scaling=MODE", "--grab", "--no-grab", "--help"})
