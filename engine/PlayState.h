@@ -45,6 +45,7 @@ struct SlotScreen {
     int32_t states[SLOT_SCREEN_SLOTS];  // SlotState
     int64_t serial[SLOT_SCREEN_SLOTS];  // the order the slots were saved in
     char labels[SLOT_SCREEN_SLOTS][2][SLOT_LABEL_LENGTH + 1];
+    char packages[SLOT_SCREEN_SLOTS][2 * SLOT_LABEL_LENGTH + 1];  // shown, never enforced
     Bitplane pictures[SLOT_SCREEN_SLOTS];  // the slots' pictures in the display format
     std::vector<uint8_t> frozen;           // the frozen frame's picture, as PNG, to save
 };

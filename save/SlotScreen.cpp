@@ -55,6 +55,10 @@ void ListSlots(Engine* e) {
                  SLOT_LABEL_LENGTH);
         CopyText(s.labels[i][1], entry.state == SLOT_READY || entry.state == SLOT_EMPTY ? when : SlotStateText(entry.state),
                  SLOT_LABEL_LENGTH);
+        const std::string package = entry.state == SLOT_EMPTY                    ? std::string()
+                                    : entry.file.info.package == PackageIdentity(e) ? "this package"
+                                                                                  : entry.file.info.package;
+        CopyText(s.packages[i], package.c_str(), 2 * SLOT_LABEL_LENGTH);
         GRAPH_LoadPngBitplane(entry.file.picture.data(), entry.file.picture.size(), &s.pictures[i],
                               e->displayMode.depth);
     }
@@ -239,7 +243,7 @@ void DrawSlotScreen(Engine* e) {
     GRAPH_GetBackBuffer();
     const uint32_t black = GRAPH_MakeColor(0, 0, 0), grey = GRAPH_MakeColor(48, 48, 48);
     const uint32_t mark = GRAPH_MakeColor(255, 200, 0), white = GRAPH_MakeColor(255, 255, 255);
-    GRAPH_FillBox(0, 0, ToDisplayX(e, kColumns * SAVE_PICTURE_WIDTH), ToDisplayY(e, SlotY(kColumns * 2) + 2 * kCell),
+    GRAPH_FillBox(0, 0, ToDisplayX(e, kColumns * SAVE_PICTURE_WIDTH), ToDisplayY(e, SlotY(kColumns * 2) + 3 * kCell),
                   black);
     Row(e, 0, kCell, s.mode == SLOT_SCREEN_SAVE ? " Save the game" : " Load a game", 40);
     for (int32_t i = 0; i < SLOT_SCREEN_SLOTS; ++i) {
@@ -256,6 +260,8 @@ void DrawSlotScreen(Engine* e) {
                        : s.mode == SLOT_SCREEN_SAVE ? " Enter: save  Escape: back  Back: load"
                                                     : " Enter: load  Escape: back  Back: save";
     Row(e, 0, SlotY(kColumns * 2), help, 60);
+    if (s.mode == SLOT_SCREEN_LOAD && s.packages[s.chosen][0])
+        Row(e, 0, SlotY(kColumns * 2) + kCell, (std::string(" Made with ") + s.packages[s.chosen]).c_str(), 60);
     // The screen's own pointer: the game's stays where the game froze.
     const int32_t px = ToDisplayX(e, s.mouseX), py = ToDisplayY(e, s.mouseY);
     GRAPH_FillBox(px, py, 2, 10, white);

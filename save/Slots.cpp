@@ -31,6 +31,12 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes, bool* missi
     return ok;
 }
 
+void LogFailure(Engine* e, const char* what, int32_t slot, const std::string& why) {
+    Log(e->log, Session, (std::string(what) + " slot " + std::to_string(slot) + " failed: " + why + ".").c_str());
+}
+
+}  // namespace
+
 // The package as the archive read it: its entries' names, places and sizes, so that a
 // changed package shows as another identity on the load screen.
 std::string PackageIdentity(const Engine* e) {
@@ -47,12 +53,6 @@ std::string PackageIdentity(const Engine* e) {
     std::snprintf(text, sizeof text, "%u resources, %08X", count, crc);
     return text;
 }
-
-void LogFailure(Engine* e, const char* what, int32_t slot, const std::string& why) {
-    Log(e->log, Session, (std::string(what) + " slot " + std::to_string(slot) + " failed: " + why + ".").c_str());
-}
-
-}  // namespace
 
 std::string SlotPath(int32_t slot) {
     const std::string folder = DataFilePath("saves");

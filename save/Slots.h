@@ -27,6 +27,10 @@ struct SlotEntry {
     SaveFile file;  // the info and picture read; the state only when ready
 };
 
+// The package the game runs on, in words: its resources' count and a checksum of its
+// directory ("folder" without a package).
+std::string PackageIdentity(const Engine* engine);
+
 // The slot's file (1..8).
 std::string SlotPath(int32_t slot);
 

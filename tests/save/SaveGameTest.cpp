@@ -193,6 +193,15 @@ TEST_F(SaveGame, BadFilesAreListedAsSuchAndNeverLoad) {
     // A newer format still tells what it is.
     WriteFile(SlotPath(2), cases[4].bytes);
     EXPECT_EQ(ReadSlot(e, 2).file.info.sceneName, "Bix2 Opening Screen");
+    // Another package is shown, not enforced: a fixed picture must not break every save.
+    WriteFile(SlotPath(2), rewritten([](SaveFile& f) { f.info.package = "12 resources, 00C0FFEE"; }));
+    Key(VK_F7);
+    Key(VK_RIGHT);
+    notes.clear();
+    EXPECT_STREQ(e->play.slots.packages[0], "this package");
+    EXPECT_STREQ(e->play.slots.packages[1], "12 resources, 00C0FFEE");
+    Key(VK_RETURN);
+    EXPECT_EQ(NotesWith(NOTIFY_GAME_LOADED), (std::vector<Note>{{0, TARGET_ENGINE, NOTIFY_GAME_LOADED, 2, 0}}));
 }
 
 // A full disk: the save fails, says so, and the old one stays, with no stray file.
