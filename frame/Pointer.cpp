@@ -80,9 +80,12 @@ void FreeMousePointer(Engine* e) {
 void AnimatePointer(Engine* e) {
     MousePointer* p = e->mousePointer;
     if (!p || !p->shown || p->frameDelay < 0) return;
-    if (++p->tick <= p->frameDelay) return;
+    // Commands and saved games may set any frame and count: they step in 32 bits.
+    p->tick = Add32(p->tick, 1);
+    if (p->tick <= p->frameDelay) return;
     p->tick = 0;
-    if (++p->frame > p->lastFrame) p->frame = p->firstFrame;
+    p->frame = Add32(p->frame, 1);
+    if (p->frame > p->lastFrame) p->frame = p->firstFrame;
     if (p->sprite) p->sprite->frame = p->frame;
 }
 

@@ -134,7 +134,7 @@ void DrawTextOverlays(Engine* e) {
 void AgeTextOverlays(Engine* e) {
     for (TextOverlay* t = e->firstText; t;) {
         TextOverlay* next = t->next;
-        if (t->duration >= 0 && ++t->age > t->duration) {
+        if (t->duration >= 0 && (t->age = Add32(t->age, 1)) > t->duration) {
             UnlinkNode(t, e->firstText, e->lastText);
             delete[] t->text;
             delete t;

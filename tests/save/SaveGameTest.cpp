@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 #include "command/Codes.h"
 #include "console/Console.h"
@@ -219,7 +218,7 @@ TEST_F(SaveGame, AFullDiskLeavesTheOldSave) {
 }
 
 TEST_F(SaveGame, AReadOnlyFolderLeavesTheOldSave) {
-    if (kOnWindows || geteuid() == 0) GTEST_SKIP() << "a read-only folder binds no administrator";
+    if (!ReadOnlyFoldersBind()) GTEST_SKIP() << "a read-only folder binds no administrator";
     StartFresh();
     ASSERT_TRUE(SaveGameToSlot(e, 1, GamePicture(e), 0));
     const std::string old = ReadFile(SlotPath(1));
@@ -338,6 +337,27 @@ TEST_F(SaveGame, TheScreensTakeEveryInputAndFreezeTheGame) {
     EXPECT_EQ(NotesWith(NOTIFY_GAME_LOADED), (std::vector<Note>{{0, TARGET_ENGINE, NOTIFY_GAME_LOADED, 3, 0}}));
     Steps(3);
     EXPECT_FALSE(NotesWith(NOTIFY_FRAME).empty());
+}
+
+// A save may hold any counts: at the very top of 32 bits they go on stepping, wrapping
+// as they would in 32 bits, and come back from a load as they were.
+TEST_F(SaveGame, CountsAtTheTopOfTheirRangeStepOnAndComeBack) {
+    StartFresh();
+    constexpr int32_t kTop = 2147483647;
+    e->mousePointer->tick = e->mousePointer->frame = kTop;
+    e->mousePointer->frameDelay = kTop;
+    EngineCommand(e, ID_POINTER, CMD_SET_ANIMATION, kTop, kTop);
+    for (SceneObject* o = e->activeScene->firstObject; o; o = o->next) o->tick = o->frame = kTop;
+    for (Icon* i = e->firstIcon; i; i = i->next) i->tick = i->frame = kTop;
+    AddTextOverlay(e, "top", 10, 10, ID_FONT, kTop);
+    e->lastText->age = kTop;
+    Steps(5, 60);
+    ASSERT_TRUE(SaveGameToSlot(e, 6, GamePicture(e), 0));
+    const std::string saved = DumpState(e);
+    StartFresh();
+    ASSERT_TRUE(LoadGameFromSlot(e, 6));
+    EXPECT_EQ(DumpState(e), saved);
+    Steps(5, 60);
 }
 
 // A fade blocks the loop; a screen asked for from inside one is refused with a note.

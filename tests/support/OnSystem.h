@@ -4,8 +4,13 @@
 
 #ifdef _WIN32
 constexpr bool kOnWindows = true;
+// A folder's modes do not stop the account there: only POSIX has them.
+inline bool ReadOnlyFoldersBind() { return false; }
 #else
+#include <unistd.h>
 constexpr bool kOnWindows = false;
+// A folder without write permission stops every account but the superuser's.
+inline bool ReadOnlyFoldersBind() { return geteuid() != 0; }
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)
