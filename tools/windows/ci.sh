@@ -224,6 +224,15 @@ walkthrough() {
     click 80 130
     await airport 300 150 110 160 220
     shot 4-airport
+    # Saved, then loaded over itself: the game goes on at the airport.
+    xdotool key F5 Return
+    for _ in $(seq 80); do
+        [ -s saves/slot1.sav ] && break
+        sleep 0.25
+    done
+    [ -s saves/slot1.sav ] || fail "$dir: F5 and Enter saved no game"
+    xdotool key F7 Return
+    await loaded 300 150 110 160 220
     xdotool key Escape
     local code=0
     wait "$game" || code=$?
