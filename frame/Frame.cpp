@@ -15,8 +15,6 @@
 #include "save/SlotScreen.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
-#include "ui/CommandLine.h"
-#include "ui/CommandMenu.h"
 #include "ui/Font.h"
 #include "ui/Inventory.h"
 

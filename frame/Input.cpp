@@ -64,7 +64,6 @@ void GameInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     }
 }
 
-
 // F5 and F7 are the engine's: the console keeps them from the screens, and they never
 // reach the game.
 bool SlotKeys(Engine* e, uint32_t message, uintptr_t wParam) {
