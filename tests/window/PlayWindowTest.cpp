@@ -371,7 +371,19 @@ TEST_F(PlayWindow, ASaveOutlivesTheGameAndLoadsWhereItWasMade) {
     }
     {
         auto game = start();
-        Keys(window, "Return");
+        // A click past the opening, at frame pixel (300, 200) shown doubled 32 pixels
+        // down, once the game has taken the pointer there: clicked again until the
+        // opening's gold starts to go.
+        const bool past = PollUntil([&] {
+            Shell("xdotool mousemove --sync 600 432 mousemove --sync 601 432 click 1");
+            return PollUntil(
+                [] {
+                    Shell("import -window root screen.png");
+                    return Pixel("screen.png", 200, 232)[0] < 200;
+                },
+                3);
+        });
+        ASSERT_TRUE(past) << "a click never went past the opening";
         ASSERT_TRUE(WaitForFramePixel(85, 160, 122, 74, 38, "a new office, its door closed", true));
         Keys(window, "F7 Return");
         ASSERT_TRUE(WaitForFramePixel(85, 100, 232, 216, 144, "the saved office, its door open", true));
