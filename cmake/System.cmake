@@ -5,17 +5,29 @@
 #   SYSTEM_PACKAGES            pkg-config modules those files need
 #   SYSTEM_LIBRARIES           further libraries they need
 #   SYSTEM_DEFINITIONS         definitions every file is compiled with
+#   SYSTEM_COMPILE_OPTIONS     options every file is compiled and linked with
 #   SYSTEM_PROGRAM_PROPERTIES  target properties of the windowed programs
-#   SETUP_VIEW                 the setup dialog's toolkit: qt or win32
+#   SYSTEM_GAME_LINK_OPTIONS   further link options of the game (after its package)
+#   SYSTEM_TEST_LINK_OPTIONS   further link options of the test programs
+#   GAME_AUDIO                 the game's audio backend: audio_sdl or audio_null
+#   PACKER                     what packs bix2.pak: the pak target, or a host-built pak
+#   SETUP_VIEW                 the setup dialog's toolkit: qt, win32, or none (the page's form)
 #   INSTALL_TREE               the launcher and the install tree (dist/) are built
 #   POSIX_TESTS                the tests that need processes, pipes, X11 or Qt are built
 #   BUNDLED_GTEST              GoogleTest is built from its packaged sources
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(default_system windows)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Emscripten")
+  set(default_system web)
 else()
   set(default_system linux)
 endif()
-set(BIX2_SYSTEM ${default_system} CACHE STRING "The operating system built for: linux or windows")
+set(BIX2_SYSTEM ${default_system} CACHE STRING "The operating system built for: linux, windows or web")
+set(SYSTEM_COMPILE_OPTIONS)
+set(SYSTEM_GAME_LINK_OPTIONS)
+set(SYSTEM_TEST_LINK_OPTIONS)
+set(GAME_AUDIO audio_sdl)
+set(PACKER pak)
 
 if(BIX2_SYSTEM STREQUAL "linux")
   set(SYSTEM_SOURCES SystemLinux.cpp SystemPosix.cpp)
@@ -28,7 +40,7 @@ if(BIX2_SYSTEM STREQUAL "linux")
   set(POSIX_TESTS ON)
   set(BUNDLED_GTEST OFF)
 elseif(BIX2_SYSTEM STREQUAL "windows")
-  set(SYSTEM_SOURCES SystemWindows.cpp)
+  set(SYSTEM_SOURCES SystemWindows.cpp IniRules.cpp)
   set(SYSTEM_PACKAGES)
   set(SYSTEM_LIBRARIES)
   # The programs keep their own main; the system headers keep their hands off min/max
@@ -41,6 +53,39 @@ elseif(BIX2_SYSTEM STREQUAL "windows")
   set(POSIX_TESTS OFF)
   # No GoogleTest is packaged for MinGW.
   set(BUNDLED_GTEST ON)
+elseif(BIX2_SYSTEM STREQUAL "web")
+  # WebAssembly in a page, from tools/web/build.sh; the libraries come from the prefix
+  # tools/web/prefix.sh builds.
+  set(SYSTEM_SOURCES SystemWeb.cpp SystemPosix.cpp IniRules.cpp)
+  set(SYSTEM_PACKAGES)
+  set(SYSTEM_LIBRARIES)
+  set(SYSTEM_DEFINITIONS)
+  # Out of memory takes the logged paths: allocations fail instead of aborting, and
+  # operator new throws.
+  set(SYSTEM_COMPILE_OPTIONS -fexceptions)
+  add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sABORTING_MALLOC=0 -sINITIAL_MEMORY=32MB
+    -sMAXIMUM_MEMORY=512MB)
+  set(SYSTEM_PROGRAM_PROPERTIES SUFFIX .js)
+  # The game's loop blocks as on the desktop: ASYNCIFY lets it yield to the browser in
+  # each present and wait. The package is preloaded where the install tree keeps it,
+  # and the player's folders live in IndexedDB, which the page mounts and syncs.
+  set(WEB_INSTALL_ROOT /bix2)
+  # The page calls main itself, so that it learns when the game has ended: ASYNCIFY
+  # returns from main the first time it yields, and its real end only settles the call.
+  set(SYSTEM_GAME_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sEXIT_RUNTIME=1
+    -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1 -lidbfs.js "-sEXPORTED_FUNCTIONS=['_main','_malloc']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','allocateUTF8']"
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/run/bix2.pak@${WEB_INSTALL_ROOT}/share/games/bix2/bix2.pak")
+  # The tests read and write the machine's real files under node.
+  set(SYSTEM_TEST_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+  set(GAME_AUDIO audio_null)
+  # The package is packed by the host's pak: HOST_PAK names it.
+  set(HOST_PAK "" CACHE FILEPATH "pak built for the machine that builds")
+  set(PACKER ${HOST_PAK})
+  set(SETUP_VIEW none)
+  set(INSTALL_TREE OFF)
+  set(POSIX_TESTS OFF)
+  set(BUNDLED_GTEST ON)
 else()
-  message(FATAL_ERROR "BIX2_SYSTEM: no system \"${BIX2_SYSTEM}\" (linux, windows)")
+  message(FATAL_ERROR "BIX2_SYSTEM: no system \"${BIX2_SYSTEM}\" (linux, windows, web)")
 endif()

@@ -1,7 +1,8 @@
 // What differs from one operating system to another, one line of promise each. Each
 // system implements the whole list: Linux in SystemLinux.cpp with what every POSIX
-// system shares in SystemPosix.cpp, Windows in SystemWindows.cpp. Nothing outside
-// platform/ asks which system it runs on.
+// system shares in SystemPosix.cpp, Windows in SystemWindows.cpp, the browser in
+// SystemWeb.cpp with SystemPosix.cpp. Nothing outside platform/ asks which system it
+// runs on.
 #pragma once
 #include <cstdint>
 #include <string>

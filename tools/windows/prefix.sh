@@ -8,14 +8,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../deps.sh"
 . "$here/packages.sh"
+. "$here/../debsources.sh"
 ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}" libsdl2-dev libsdl2-image-dev libjpeg62-turbo-dev libgif-dev
 
 host=x86_64-w64-mingw32
-sources=()
 # The PNG library and zlib come with SDL2_image's own runtime on every machine.
-for pkg in libsdl2-dev libsdl2-image-dev libjpeg62-turbo-dev libgif-dev libpng16-16 zlib1g; do
-    sources+=("$(dpkg-query -W -f='${source:Package}=${source:Version}' "$pkg")")
-done
+mapfile -t sources < <(installed_sources libsdl2-dev libsdl2-image-dev libjpeg62-turbo-dev libgif-dev libpng16-16 zlib1g)
 # Raised whenever the way the libraries are built changes, so that cached prefixes
 # built the old way are not reused.
 recipe=2
@@ -32,29 +30,7 @@ work=$(mktemp -d "$cache/work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 jobs=$(nproc)
 
-# A private source list for the archive that serves this machine's packages, derived
-# from apt's own configuration; apt's configuration and state stay untouched.
-mkdir -p "$work/apt/parts" "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
-apt-get indextargets --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' |
-    awk '$1 == "deb" && !seen[$2 " " $3 " " $4]++ { print "deb-src " $2 " " $3 " " $4 }' >"$work/apt/sources.list"
-apt_private=(-o "Dir::Etc::sourcelist=$work/apt/sources.list" -o "Dir::Etc::sourceparts=$work/apt/parts"
-             -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache" -o "Dir::Cache::pkgcache="
-             -o "Dir::Cache::srcpkgcache=" -o "APT::Sandbox::User=root")
-apt-get "${apt_private[@]}" -qq update
-mkdir -p "$work/src"
-# The exact version installed here; when the archive has moved past it (security
-# updates replace the version they fix, and not every mirror serves their sources),
-# the newest version whose sources can be fetched.
-fetch() { (cd "$work/src" && apt-get "${apt_private[@]}" -qq source "$1" >/dev/null 2>&1); }
-for src in "${sources[@]}"; do
-    fetch "$src" && continue
-    found=""
-    for version in $(apt-cache "${apt_private[@]}" showsrc "${src%%=*}" | sed -n 's/^Version: //p' | sort -rV); do
-        fetch "${src%%=*}=$version" && { found=$version; break; }
-    done
-    [ -n "$found" ] || { echo "No sources of ${src%%=*} could be fetched" >&2; exit 1; }
-    echo "Sources of ${src%%=*}: $found (this machine has ${src#*=})"
-done
+debian_sources "$work" "${sources[@]}"
 
 # Installed in place, so the libraries' own .pc files name the right folder. Each
 # library marks its own completion, so an interrupted build resumes where it stopped;
@@ -68,7 +44,7 @@ cross=(-Wno-dev --no-warn-unused-cli -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE
        -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_PREFIX_PATH="$stage")
 built() { [ -f "$stage/.built-$1" ]; }
 mark() { touch "$stage/.built-$1"; }
-srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -n1; }
+srcdir() { source_folder "$work" "$1"; }
 
 if ! built giflib; then
 echo "Building giflib"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Lays out the page's static files: the game's build output from RUN_DIR, the page, its
+# service worker and manifest, and the icons.
+# Usage: tools/web/page.sh RUN_DIR OUT_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+run=$1
+out=$2
+rm -rf "$out"
+mkdir -p "$out"
+cp "$run/game.js" "$run/game.wasm" "$run/game.data" "$out/"
+cp "$here"/page/index.html "$here"/page/page.js "$here"/page/page.css "$here"/page/manifest.webmanifest "$out/"
+cp "$root/dist/icons/128x128.png" "$out/icon-128.png"
+cp "$root/dist/icons/256x256.png" "$out/icon-256.png"
+# The service worker caches this build's files under the build's own name, so a new
+# build replaces them on the next visit.
+files=$(cd "$out" && find . -type f ! -name sw.js | sed 's|^\./||' | sort)
+version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
+list=$(printf '"%s", ' "./" $files)
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%, }|" "$here/page/sw.js" >"$out/sw.js"

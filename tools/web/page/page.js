@@ -1,0 +1,235 @@
+// The page around the game: loads it with a progress bar, keeps the player's folders in
+// the browser's storage, writes the first settings, shows the game's message boxes and
+// the end of the game, and hands the browser's keys to the game where it may.
+"use strict";
+
+const HOME = "/home/web_user";
+const CONFIG_DIR = HOME + "/.config/bix2";
+const SETTINGS_PATH = CONFIG_DIR + "/bix2.cfg";
+const $ = (id) => document.getElementById(id);
+
+// The browser's display modes, as setup lists them; the first visit takes 640x480x32.
+const MODES = [[640, 480, 16], [640, 480, 32], [800, 600, 16], [800, 600, 32], [1024, 768, 16], [1024, 768, 32]];
+const DEFAULT_MODE = 1;
+
+// The 52 bytes setup saves: the magic, then twelve little-endian 32-bit fields.
+function settingsBytes(s) {
+    const bytes = new Uint8Array(52);
+    bytes.set([0x51, 0x56, 0x32, 0x30]);
+    const view = new DataView(bytes.buffer);
+    [s.height, s.width, s.depth, s.refresh, s.fadingDisabled, s.modeIndex, s.soundVolume, s.musicVolume,
+     s.speechVolume, s.textsEnabled, s.textFlow, s.soundFlags].forEach((v, i) => view.setInt32(4 + 4 * i, v, true));
+    return bytes;
+}
+
+function defaultSettings() {
+    const [width, height, depth] = MODES[DEFAULT_MODE];
+    return { height, width, depth, refresh: 0, fadingDisabled: 0, modeIndex: DEFAULT_MODE, soundVolume: 75,
+             musicVolume: 75, speechVolume: 100, textsEnabled: 1, textFlow: 50, soundFlags: 0 };
+}
+
+function problem(text) {
+    $("progress").hidden = true;
+    $("problemText").textContent = text;
+    $("problem").hidden = false;
+}
+
+function note(text) {
+    $("note").textContent = text;
+    $("note").hidden = false;
+}
+
+// --- Storage: the player's folders live in IndexedDB, which holds only what was synced.
+
+const storage = { kept: false, busy: false, again: false, waiting: [] };
+
+function sync() {
+    return new Promise((resolve) => {
+        if (!storage.kept) return resolve();
+        storage.waiting.push(resolve);
+        if (storage.busy) {
+            storage.again = true;
+            return;
+        }
+        storage.busy = true;
+        const done = storage.waiting.splice(0);
+        FS.syncfs(false, (error) => {
+            if (error) console.warn("Storing the player's files failed:", error);
+            storage.busy = false;
+            done.forEach((f) => f());
+            if (storage.again) {
+                storage.again = false;
+                sync();
+            }
+        });
+    });
+}
+
+// Every write under the player's folders is synced once its file is closed or moved.
+function watchWrites() {
+    const ours = (path) => typeof path === "string" && path.startsWith(HOME + "/");
+    const close = FS.close;
+    FS.close = function (stream) {
+        const wrote = (stream.flags & 3) !== 0 && ours(stream.path);
+        const result = close.apply(this, arguments);
+        if (wrote) sync();
+        return result;
+    };
+    for (const name of ["rename", "unlink", "rmdir", "mkdir"]) {
+        const original = FS[name];
+        FS[name] = function (path) {
+            const result = original.apply(this, arguments);
+            if (ours(path)) sync();
+            return result;
+        };
+    }
+    // Files kept open (the debug log) are synced as the page goes away.
+    document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") sync(); });
+    addEventListener("pagehide", () => sync());
+}
+
+function fileExists(path) {
+    try {
+        return FS.isFile(FS.stat(path).mode);
+    } catch (e) {
+        return false;
+    }
+}
+
+function mountStorage() {
+    addRunDependency("storage");
+    FS.mount(IDBFS, {}, HOME);
+    FS.syncfs(true, (error) => {
+        storage.kept = !error;
+        if (error) {
+            // A private window, or storage turned off: the game plays on the defaults.
+            FS.unmount(HOME);
+            note("This browser does not keep the game's files: settings and saved games are lost when the page closes.");
+        }
+        if (!fileExists(SETTINGS_PATH)) {
+            FS.mkdirTree(CONFIG_DIR);
+            FS.writeFile(SETTINGS_PATH, settingsBytes(defaultSettings()));
+        }
+        watchWrites();
+        sync().then(() => removeRunDependency("storage"));
+    });
+}
+
+// --- The game's message boxes, as the page's own dialog.
+
+function showMessageBox(text, caption) {
+    return new Promise((resolve) => {
+        $("messageCaption").textContent = caption;
+        $("messageText").textContent = text;
+        $("message").hidden = false;
+        $("messageOk").focus();
+        $("messageOk").onclick = () => {
+            $("message").hidden = true;
+            $("canvas").focus();
+            resolve();
+        };
+    });
+}
+
+// --- Keys
+
+// The browser's own meaning of these keys is cancelled while the game has them.
+const GAME_KEYS = new Set(["F5", "F7", "F10", "F12"]);
+
+function keepKeys() {
+    const onKey = (event) => {
+        if (GAME_KEYS.has(event.key) && $("message").hidden) event.preventDefault();
+        // Alt+Enter is the page's: the game stays the page's window, and the page goes
+        // to full screen, which a key press allows.
+        if (event.altKey && event.key === "Enter") {
+            event.preventDefault();
+            event.stopImmediatePropagation();
+            if (event.type === "keydown" && !event.repeat) toggleFullScreen();
+        }
+    };
+    addEventListener("keydown", onKey, true);
+    addEventListener("keyup", onKey, true);
+}
+
+function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(() => {});
+}
+
+// The canvas is the game's window and fills the page: whenever the game gives it
+// another size, the browser's resize tells the game the page's.
+function fillPage() {
+    const canvas = $("canvas");
+    new MutationObserver(() => {
+        if (canvas.width !== canvas.clientWidth || canvas.height !== canvas.clientHeight)
+            dispatchEvent(new Event("resize"));
+    }).observe(canvas, { attributes: true, attributeFilter: ["width", "height"] });
+}
+
+// --- The game's run and its end
+
+function runGame(args) {
+    const all = ["game", ...args];
+    const argv = _malloc(4 * (all.length + 1));
+    all.forEach((arg, i) => { HEAP32[(argv >> 2) + i] = allocateUTF8(arg); });
+    HEAP32[(argv >> 2) + all.length] = 0;
+    Promise.resolve(ccall("main", "number", ["number", "number"], [all.length, argv], { async: true }))
+        .then(ended, (error) => { if (!(error instanceof ExitStatus)) problem("The game stopped: " + error); });
+}
+
+let over = false;
+
+function ended() {
+    if (over) return;
+    over = true;
+    sync().then(() => {
+        $("bar").hidden = true;
+        $("ended").hidden = false;
+        $("again").focus();
+    });
+}
+
+// --- Start
+
+function start() {
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+        problem("This browser cannot run WebAssembly, which the game needs. Please use a current browser, " +
+                "with WebAssembly enabled.");
+        return;
+    }
+    if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
+    keepKeys();
+    fillPage();
+    $("fullscreen").onclick = toggleFullScreen;
+    $("again").onclick = () => location.reload();
+    window.Module = {
+        // The page is the game's window, which fills it; the browser's full screen takes
+        // the whole page. Options in the address (?grab) are the command line's.
+        arguments: ["--window", ...new URLSearchParams(location.search).keys()].map((a) => a.startsWith("-") ? a : "--" + a),
+        canvas: $("canvas"),
+        preRun: [mountStorage],
+        showMessageBox,
+        setStatus(text) {
+            const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
+            if (m) $("loaded").value = Number(m[1]) / Number(m[2]);
+            $("status").textContent = text ? text.replace(/\(.*\)/, "").trim() || "Loading…" : "";
+        },
+        onRuntimeInitialized() {
+            $("progress").hidden = true;
+            $("bar").hidden = false;
+            $("canvas").focus();
+            runGame(Module.arguments);
+        },
+        // The game called exit (after a message that it cannot start).
+        onExit: ended,
+        onAbort(what) {
+            problem("The game stopped: " + what);
+        },
+    };
+    const script = document.createElement("script");
+    script.src = "game.js";
+    script.onerror = () => problem("The game's files could not be loaded. Please check the connection and reload.");
+    document.body.appendChild(script);
+}
+
+start();
