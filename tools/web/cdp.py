@@ -144,14 +144,27 @@ class Chromium:
     KEYS = {"Escape": 27, "Enter": 13, "Tab": 9, " ": 32, "F5": 116, "F7": 118, "F10": 121, "F12": 123,
             "ArrowLeft": 37, "ArrowUp": 38, "ArrowRight": 39, "ArrowDown": 40}
 
+    MODIFIERS = ((1, "Alt", "AltLeft", 18), (2, "Control", "ControlLeft", 17), (8, "Shift", "ShiftLeft", 16))
+
     def key(self, key, modifiers=0):
-        """A key pressed and let go: modifiers 1 Alt, 2 Ctrl, 8 Shift."""
+        """A key pressed and let go, with modifiers held around it as a player holds them
+        (1 Alt, 2 Ctrl, 8 Shift): a page that follows the modifier keys sees them too."""
+        held = [m for m in self.MODIFIERS if modifiers & m[0]]
+        for bit, name, code, number in held:
+            self.send("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": name, "code": code, "modifiers": modifiers,
+                                                 "windowsVirtualKeyCode": number, "nativeVirtualKeyCode": number})
+        self._key(key, modifiers)
+        for bit, name, code, number in reversed(held):
+            self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": name, "code": code, "modifiers": 0,
+                                                 "windowsVirtualKeyCode": number, "nativeVirtualKeyCode": number})
+
+    def _key(self, key, modifiers):
         code = self.KEYS.get(key, ord(key.upper()) if len(key) == 1 else 0)
         name = key if len(key) > 1 else ("Key" + key.upper() if key.isalpha() else key)
         common = {"key": key, "code": "Space" if key == " " else name, "windowsVirtualKeyCode": code,
                   "nativeVirtualKeyCode": code, "modifiers": modifiers}
-        down = dict(common, type="keyDown" if len(key) > 1 and key != " " else "keyDown")
-        if len(key) == 1:
+        down = dict(common, type="keyDown")
+        if len(key) == 1 and not modifiers & 3:
             down["text"] = key
         self.send("Input.dispatchKeyEvent", down)
         self.send("Input.dispatchKeyEvent", dict(common, type="keyUp"))

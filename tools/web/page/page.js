@@ -200,6 +200,9 @@ function start() {
     if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
     keepKeys();
     fillPage();
+    // The page's buttons stay off the game's frame until the pointer meets the top edge.
+    $("edge").addEventListener("pointerenter", () => { if (!over) $("bar").hidden = false; });
+    $("bar").addEventListener("pointerleave", () => { $("bar").hidden = true; });
     $("fullscreen").onclick = toggleFullScreen;
     $("again").onclick = () => location.reload();
     window.Module = {
@@ -216,7 +219,6 @@ function start() {
         },
         onRuntimeInitialized() {
             $("progress").hidden = true;
-            $("bar").hidden = false;
             $("canvas").focus();
             runGame(Module.arguments);
         },

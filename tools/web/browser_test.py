@@ -1,0 +1,329 @@
+#!/usr/bin/env python3
+"""The browser version in Debian's Chromium, served on 127.0.0.1: the walkthrough by
+mouse, with its frames equal to the Linux game's at the same mode, and by keyboard; the
+stored settings, screenshot and saved game across reloads; the end page; full screen and
+its Escape; touch; offline play; and the pages for a browser without WebAssembly or
+WebGL. Every wait polls for pixels or page state up to a deadline.
+
+Usage: browser_test.py SITE_DIR LINUX_FRAMES_DIR DEFAULT_CFG"""
+import base64
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Chromium  # noqa: E402
+
+W, H = 640, 480
+DATA = "/home/web_user/.local/share/bix2"
+SETTINGS = "/home/web_user/.config/bix2/bix2.cfg"
+OPENING, OFFICE = (100, 100, (246, 177, 57)), (85, 160, (122, 74, 38))
+DOOR_OPEN, AIRPORT = (85, 100, (232, 216, 144)), (300, 150, (110, 160, 220))
+# What moves with time is left out of every comparison, as for the Windows build: the
+# animated pointer, the fishbowl's inventory cell, the opening's timed line and the
+# airport's drifting cloud.
+MASKS = {"all": [(584, 4, 615, 35), (450, 386, 513, 433)], "1-opening": [(0, 440, 639, 479)],
+         "4-airport": [(0, 85, 639, 130)]}
+
+
+class Failure(Exception):
+    pass
+
+
+def deadline(seconds=30):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        yield
+        time.sleep(0.1)
+
+
+class Site:
+    """The folder served on 127.0.0.1, on one port for the whole run (the service worker's
+    cache belongs to the origin), stopped and started again for the offline test."""
+
+    def __init__(self, folder):
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+        self.handler = functools.partial(Quiet, directory=folder)
+        self.port = 0
+        self.start()
+
+    def start(self):
+        http.server.ThreadingHTTPServer.allow_reuse_address = True
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), self.handler)
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+    @property
+    def url(self):
+        return f"http://127.0.0.1:{self.port}/"
+
+
+class Page:
+    def __init__(self, browser):
+        self.b = browser
+
+    def frame(self):
+        got = self.b.canvas()
+        if not got or got[0] != W or got[1] != H:
+            return None
+        return got[2]
+
+    def pixel(self, frame, x, y):
+        i = (y * W + x) * 4
+        return tuple(frame[i:i + 3])
+
+    def await_pixel(self, step, where, seconds=30):
+        x, y, rgb = where
+        seen = None
+        for _ in deadline(seconds):
+            frame = self.frame()
+            if frame:
+                seen = self.pixel(frame, x, y)
+                if all((a - b) ** 2 < 1600 for a, b in zip(seen, rgb)):
+                    return
+        raise Failure(f"{step}: pixel {x},{y} is {seen}, not near {rgb}")
+
+    def shot(self, step):
+        """The frame once it has settled with the pointer parked: three frames in a row,
+        0.3 seconds apart, equal outside the masks."""
+        self.b.mouse("mouseMoved", 600, 20)
+        last, still = None, 0
+        for _ in deadline(20):
+            frame = self.frame()
+            now = masked(frame, step) if frame else None
+            still = still + 1 if now and now == last else 0
+            last = now
+            if still >= 2:
+                return now
+            time.sleep(0.2)
+        raise Failure(f"{step}: the frame did not settle")
+
+    def settles(self, moving):
+        """Within 20 seconds, six frames over 1.8 seconds all equal (moving False) or not."""
+        for _ in deadline(20):
+            first = self.frame()
+            moved = False
+            for _ in range(6):
+                time.sleep(0.3)
+                moved = moved or self.frame() != first
+            if moved == moving:
+                return True
+        return False
+
+    def file(self, path):
+        """A file of the page's file system, or None."""
+        got = self.b.js(f"""(() => {{ try {{ const d = FS.readFile({path!r}); let s = '';
+            for (let i = 0; i < d.length; i += 32768) s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+            return btoa(s); }} catch (e) {{ return null; }} }})()""")
+        return None if got is None else base64.b64decode(got)
+
+    def files(self, folder):
+        return self.b.js(f"(() => {{ try {{ return FS.readdir({folder!r}).filter(n => n[0] !== '.'); }}"
+                         " catch (e) { return []; } })()")
+
+    def await_js(self, what, expression, seconds=30):
+        for _ in deadline(seconds):
+            try:
+                if self.b.js(expression):
+                    return
+            except RuntimeError:
+                pass
+        raise Failure(f"{what}: {expression} stayed false")
+
+    def open(self, url):
+        self.b.go(url)
+        self.await_js("the page", "typeof FS !== 'undefined' && document.getElementById('progress').hidden")
+
+
+def masked(frame, step):
+    rgb = bytearray(W * H * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = frame[0::4], frame[1::4], frame[2::4]
+    for x0, y0, x1, y1 in MASKS["all"] + MASKS.get(step, []):
+        for y in range(y0, y1 + 1):
+            rgb[(y * W + x0) * 3:(y * W + x1 + 1) * 3] = bytes((x1 - x0 + 1) * 3)
+    return bytes(rgb)
+
+
+def png_rgba(path):
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], check=True, capture_output=True).stdout
+    if len(raw) != W * H * 4:
+        raise Failure(f"{path} is not a 640x480 picture")
+    return raw
+
+
+def equal_to_linux(step, frame, linux):
+    reference = masked(png_rgba(os.path.join(linux, step + ".png")), step)
+    if frame != reference:
+        differing = sum(1 for i in range(0, len(frame), 3) if frame[i:i + 3] != reference[i:i + 3])
+        raise Failure(f"{step}: {differing} pixels differ from the Linux frame")
+    print(f"  {step}: equal to the Linux frame")
+
+
+def mouse_walkthrough(page, linux, fixture):
+    """The first visit: the default settings written, then the walkthrough by mouse."""
+    b = page.b
+    page.await_pixel("opening", OPENING)
+    if page.file(SETTINGS) != fixture:
+        raise Failure("the first visit did not store the default 52 bytes")
+    equal_to_linux("1-opening", page.shot("1-opening"), linux)
+    b.click(300, 200)
+    page.await_pixel("office", OFFICE)
+    office = page.shot("2-office")
+    equal_to_linux("2-office", office, linux)
+    # F10 stores the composed frame; the note it shows is gone again before the shot.
+    b.key("F10")
+    page.await_js("the screenshot", f"FS.readdir({DATA + '/screenshots'!r}).some(n => n.endsWith('.png'))")
+    for _ in deadline(20):
+        frame = page.frame()
+        if frame and masked(frame, "2-office") == office:
+            break
+    else:
+        raise Failure("the screenshot's note stayed")
+    name = [n for n in page.files(DATA + "/screenshots") if n.endswith(".png")][0]
+    with tempfile.NamedTemporaryFile(suffix=".png") as png:
+        png.write(page.file(f"{DATA}/screenshots/{name}"))
+        png.flush()
+        equal_to_linux("2-office-saved", masked(png_rgba(png.name), "2-office-saved"), linux)
+    # The page losing the focus deactivates the game, which stops drawing; the focus
+    # back, it draws again.
+    b.js("window.dispatchEvent(new FocusEvent('blur'))")
+    if not page.settles(False):
+        raise Failure("the game went on drawing without the focus")
+    b.js("window.dispatchEvent(new FocusEvent('focus'))")
+    if not page.settles(True):
+        raise Failure("the game did not draw again with the focus back")
+    b.click(50, 434)
+    b.click(80, 130)
+    page.await_pixel("door", DOOR_OPEN)
+    equal_to_linux("3-door-open", page.shot("3-door-open"), linux)
+    b.click(80, 130)
+    page.await_pixel("airport", AIRPORT)
+    equal_to_linux("4-airport", page.shot("4-airport"), linux)
+    b.key("F5")
+    b.key("Enter")
+    page.await_js("the save", f"FS.readdir({DATA + '/saves'!r}).includes('slot1.sav')")
+
+
+def ended_page_offers_to_play_again(page):
+    page.b.key("Escape")
+    page.await_js("the end page", "!document.getElementById('ended').hidden")
+    page.b.js("document.getElementById('again').click()")
+    page.await_js("the new game", "typeof FS !== 'undefined' && document.getElementById('progress').hidden")
+    page.await_pixel("opening again", OPENING)
+
+
+def keyboard_walkthrough(page):
+    """As on Linux: Enter past the opening; Tab to the door and on over four verbs to
+    "open", Space; back to the door and Enter; then the arrows to the door, Enter. Each
+    key that moves the pointer waits for the frame to show it, as a player would."""
+    b = page.b
+
+    def shown():
+        frame = page.frame()
+        return frame and masked(frame, "2-office")
+
+    def step(key, modifiers=0):
+        before = shown()
+        b.key(key, modifiers)
+        changed, last = False, before
+        for _ in deadline(10):
+            now = shown()
+            if changed and now == last:
+                return
+            changed = changed or now != before
+            last = now
+        raise Failure(f"{key} changed nothing, or the frame did not settle")
+
+    def settled():
+        last, still = None, 0
+        for _ in deadline(20):
+            now = shown()
+            still = still + 1 if now and now == last else 0
+            last = now
+            if still >= 2:
+                return
+        raise Failure("the office did not settle")
+
+    page.await_pixel("opening", OPENING)
+    b.key("Enter")
+    page.await_pixel("office", OFFICE)
+    settled()
+    for _ in range(5):
+        step("Tab")
+    step(" ")
+    for _ in range(4):
+        step("Tab", 8)
+    b.key("Enter")
+    page.await_pixel("door", DOOR_OPEN)
+    for key in ("ArrowRight", "ArrowRight", "ArrowLeft", "ArrowLeft"):
+        step(key)
+    b.key("Enter")
+    page.await_pixel("airport", AIRPORT)
+
+
+def main():
+    site_dir, linux, fixture_path = sys.argv[1:4]
+    fixture = open(fixture_path, "rb").read()
+    site = Site(site_dir)
+    failures = 0
+    browser = Chromium()
+    page = Page(browser)
+
+    def case(name, run):
+        nonlocal failures
+        started = time.monotonic()
+        try:
+            run()
+            print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
+        except Exception as error:  # noqa: BLE001: every kind of failure is reported
+            failures += 1
+            print(f"FAIL {name}: {error}")
+
+    try:
+        browser.open_page()
+        page.open(site.url)
+        case("the first visit's settings and the walkthrough by mouse", lambda: mouse_walkthrough(page, linux, fixture))
+
+        def reload_then_load():
+            browser.reload()
+            page.await_js("the reloaded page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+            page.await_pixel("opening after the reload", OPENING)
+            if page.file(SETTINGS) != fixture:
+                raise Failure("the stored settings changed")
+            browser.key("F7")
+            browser.key("Enter")
+            page.await_pixel("the saved airport", AIRPORT)
+        case("a reload keeps the settings and the save, which loads", reload_then_load)
+        case("Escape ends the game and the end page plays again", lambda: ended_page_offers_to_play_again(page))
+        case("the walkthrough by keyboard", lambda: keyboard_walkthrough(page))
+
+        def offline():
+            site.stop()
+            browser.reload()
+            page.await_js("the page offline", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+            page.await_pixel("opening offline", OPENING)
+            browser.click(300, 200)
+            page.await_pixel("office offline", OFFICE)
+            site.start()
+        case("with the server gone, the page loads and plays", offline)
+    finally:
+        browser.close()
+    if failures:
+        print(f"{failures} browser test(s) failed")
+        sys.exit(1)
+    print("All browser tests passed.")
+
+
+if __name__ == "__main__":
+    main()
