@@ -26,6 +26,8 @@ protected:
 
 }  // namespace
 
+// Where the tests can watch another process end (not in the browser, which has none).
+#if GTEST_HAS_DEATH_TEST
 TEST_F(ConfigTest, MissingOrForeignFilesEndTheProgramWithCodeZeroAndABox) {
     struct Case {
         const char* what;
@@ -60,6 +62,7 @@ TEST_F(ConfigTest, FatalMessageShowsAnInformationBox) {
         },
         ::testing::ExitedWithCode(0), "one information box");
 }
+#endif
 
 TEST_F(ConfigTest, DefaultFileGivesTheDefaultSettings) {
     WriteFile(SETTINGS_FILE_NAME, Encoded(DefaultSettings()));

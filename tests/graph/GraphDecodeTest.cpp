@@ -322,9 +322,10 @@ TEST(Decode, APackageIsReadAheadOnceAndReadAgainWhenChangedOrReplaced) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     for (const auto& [path, change] : cases) {
         SCOPED_TRACE(path);
+        const auto& file = path;
         auto colourAt = [&](int32_t offset) {
             Bitplane bp{};
-            const std::vector<uint32_t> rgb = Decode(path, offset, size, IMAGE_BMP, bp);
+            const std::vector<uint32_t> rgb = Decode(file, offset, size, IMAGE_BMP, bp);
             GRAPH_FreeBitplane(&bp);
             return rgb.size() == 6 ? rgb[5] : 0xDEADu;
         };

@@ -276,10 +276,10 @@ TEST(Fonts, PitchTableMeasuresGlyphsAndTextLengthAddsThem) {
     EXPECT_EQ(GRAPH_TextLength(&font, "ABC"), 12);  // fixed cells without a table
     GRAPH_CreatePitchTable(&font, 1);
     ASSERT_NE(font.pitchTable, nullptr);
-    EXPECT_EQ(font.pitchTable['A'], 4);
-    EXPECT_EQ(font.pitchTable['B'], 2);
-    EXPECT_EQ(font.pitchTable['C'], 5);
-    EXPECT_EQ(font.pitchTable[' '], 2);  // no pixel: half a cell, no extra
+    EXPECT_EQ(font.pitchTable[uint8_t{'A'}], 4);
+    EXPECT_EQ(font.pitchTable[uint8_t{'B'}], 2);
+    EXPECT_EQ(font.pitchTable[uint8_t{'C'}], 5);
+    EXPECT_EQ(font.pitchTable[uint8_t{' '}], 2);  // no pixel: half a cell, no extra
     EXPECT_EQ(GRAPH_TextLength(&font, "AB C"), 4 + 2 + 2 + 5);
     EXPECT_EQ(GRAPH_TextLength(&font, ""), 0);
     GRAPH_FreePitchTable(&font);

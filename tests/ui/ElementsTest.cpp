@@ -344,7 +344,7 @@ TEST_F(ElementsTest, FontPaletteEntriesAndTheirRefusals) {
     EXPECT_EQ(Command(2000, CMD_SET_PALETTE_ENTRY, -1, 0x123456), 0);
     EXPECT_EQ(f->glyphFont.cellWidth, 8);
     EXPECT_EQ(f->glyphFont.keyColor, 15u);
-    EXPECT_EQ(f->glyphFont.pitchTable['A'], 4);
+    EXPECT_EQ(f->glyphFont.pitchTable[uint8_t{'A'}], 4);
 }
 
 TEST_F(ElementsTest, FontsStretchInQuarterSteps) {
