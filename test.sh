@@ -5,16 +5,21 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
 . tools/windows/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+. tools/web/packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" \
+    "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
 
-# The Windows build (its libraries, the programs and their tests) shares nothing with
-# the Linux suites: it runs beside them at low priority, in the time they leave idle,
-# and is tested under Wine at the end.
+# The Windows and browser builds (their libraries, the programs and their tests) share
+# nothing with the Linux suites: they run beside them at low priority, in the time they
+# leave idle, and are tested under Wine and in Chromium at the end.
 mkdir -p build
 setsid -w nice -n 10 env BUILD_TESTS=ON BUILD_TARGETS="" tools/windows/build.sh build/windows \
     >build/windows-build.log 2>&1 </dev/null &
 windows=$!
-trap 'kill -- -"$windows" 2>/dev/null || true' EXIT
+setsid -w nice -n 10 env BUILD_TESTS=ON BUILD_TARGETS="" tools/web/build.sh build/web \
+    >build/web-build.log 2>&1 </dev/null &
+web=$!
+trap 'kill -- -"$windows" 2>/dev/null || true; kill -- -"$web" 2>/dev/null || true' EXIT
 
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
@@ -63,4 +68,10 @@ if ! wait "$windows"; then
     exit 1
 fi
 tools/windows/ci.sh
+if ! wait "$web"; then
+    tail -n 60 build/web-build.log
+    echo "The browser build failed"
+    exit 1
+fi
+tools/web/ci.sh
 echo "All suites passed."

@@ -14,7 +14,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PA
 started=$(date +%s)
 echo "=== web build ==="
 BUILD_TESTS=${BUILD_TESTS:-ON} BUILD_TARGETS="" "$root/tools/web/build.sh" "$build"
-cmp "$build/run/bix2.pak" "$build/host/run/bix2.pak" 2>/dev/null || true
+
 
 if [ "${BUILD_TESTS:-ON}" = ON ]; then
     echo "=== web unit tests (node) ==="
