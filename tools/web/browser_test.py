@@ -272,6 +272,68 @@ def keyboard_walkthrough(page):
     page.await_pixel("airport", AIRPORT)
 
 
+def settings_form_restarts_the_game(page, fixture):
+    """Fading turned off in the form: saved, the game starts again without fades."""
+    b = page.b
+    page.await_pixel("opening", OPENING)
+    b.mouse("mouseMoved", 320, 1)
+    page.await_js("the page's buttons", "!document.getElementById('bar').hidden")
+    b.js("document.getElementById('settings').click()")
+    page.await_js("the form", "!document.getElementById('form').hidden")
+    if b.js("[...document.getElementById('ComboBox1').options].map(o => o.text).join(' ')") != \
+            "640x480x16x0 640x480x32x0 800x600x16x0 800x600x32x0 1024x768x16x0 1024x768x32x0":
+        raise Failure("the form lists other display modes")
+    if b.js("document.getElementById('ComboBox1').selectedIndex") != 1:
+        raise Failure("the form does not show the stored mode")
+    b.js("document.getElementById('CheckBox7').click(); document.getElementById('Button1').click()")
+    page.await_js("the restarted game", "document.getElementById('progress').hidden && typeof FS !== 'undefined' "
+                  "&& document.getElementById('form').hidden")
+    expected = bytearray(fixture)
+    expected[20] = 1
+    if page.file(SETTINGS) != bytes(expected):
+        raise Failure("the form did not store fading off")
+    page.await_pixel("opening", OPENING)
+    b.click(300, 200)
+    x, y, office = OFFICE
+
+    def dimmed(seen):
+        k = seen[0] / office[0]
+        return 0.15 < k < 0.85 and all(abs(c - k * o) < 12 for c, o in zip(seen, office))
+
+    # Without fades the office replaces the opening at once: no frame shows it dimmed.
+    for _ in deadline(30):
+        frame = page.frame()
+        if frame:
+            seen = page.pixel(frame, x, y)
+            if dimmed(seen):
+                raise Failure(f"a fade showed the office dimmed: {seen}")
+            if all((a - c) ** 2 < 1600 for a, c in zip(seen, office)):
+                break
+    else:
+        raise Failure("the office did not appear")
+    b.js(f"FS.writeFile({SETTINGS!r}, new Uint8Array({list(fixture)!r}))")
+
+
+def corrupt_settings_show_the_message_then_the_form(page, fixture):
+    b = page.b
+    b.js(f"FS.writeFile({SETTINGS!r}, new TextEncoder().encode('QV21 not a settings file'))")
+    page.await_js("the corrupt file stored", "new Promise(r => FS.syncfs(false, () => r(true)))")
+    b.reload()
+    page.await_js("the game's message", "!document.getElementById('message').hidden")
+    text = b.js("document.getElementById('messageCaption').textContent + ': ' + "
+                "document.getElementById('messageText').textContent")
+    wanted = f'Information: Corrupt configuration file "{SETTINGS}". Please run the setup program.'
+    if text != wanted:
+        raise Failure(f"the message is {text!r}")
+    b.js("document.getElementById('messageOk').click()")
+    page.await_js("the form after the message", "!document.getElementById('form').hidden")
+    b.js("document.getElementById('Button1').click()")
+    page.await_js("the game again", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+    page.await_pixel("opening with the form's settings", OPENING)
+    if page.file(SETTINGS) != fixture:
+        raise Failure("the form's untouched defaults are not the first visit's bytes")
+
+
 def main():
     site_dir, linux, fixture_path = sys.argv[1:4]
     fixture = open(fixture_path, "rb").read()
@@ -301,12 +363,20 @@ def main():
             page.await_pixel("opening after the reload", OPENING)
             if page.file(SETTINGS) != fixture:
                 raise Failure("the stored settings changed")
+            if not browser.js("document.getElementById('form').hidden"):
+                raise Failure("the form is shown")
             browser.key("F7")
             browser.key("Enter")
             page.await_pixel("the saved airport", AIRPORT)
         case("a reload keeps the settings and the save, which loads", reload_then_load)
         case("Escape ends the game and the end page plays again", lambda: ended_page_offers_to_play_again(page))
         case("the walkthrough by keyboard", lambda: keyboard_walkthrough(page))
+        browser.reload()
+        page.await_js("the page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+        case("fading changed in the form restarts the game with it",
+             lambda: settings_form_restarts_the_game(page, fixture))
+        case("a corrupt stored configuration shows the message, then the form",
+             lambda: corrupt_settings_show_the_message_then_the_form(page, fixture))
 
         def offline():
             site.stop()

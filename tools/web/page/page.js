@@ -39,6 +39,26 @@ function note(text) {
     $("note").hidden = false;
 }
 
+function decodeSettings(bytes) {
+    if (!bytes || bytes.length < 4 || String.fromCharCode(...bytes.subarray(0, 4)) !== "QV20") return null;
+    const raw = new Uint8Array(52);
+    raw.set(bytes.subarray(0, 52));
+    const view = new DataView(raw.buffer);
+    const names = ["height", "width", "depth", "refresh", "fadingDisabled", "modeIndex", "soundVolume", "musicVolume",
+                   "speechVolume", "textsEnabled", "textFlow", "soundFlags"];
+    const s = {};
+    names.forEach((name, i) => { s[name] = view.getInt32(4 + 4 * i, true); });
+    return s;
+}
+
+function storedSettings() {
+    try {
+        return decodeSettings(FS.readFile(SETTINGS_PATH));
+    } catch (e) {
+        return undefined;
+    }
+}
+
 // --- Storage: the player's folders live in IndexedDB, which holds only what was synced.
 
 const storage = { kept: false, busy: false, again: false, waiting: [] };
@@ -131,6 +151,90 @@ function showMessageBox(text, caption) {
     });
 }
 
+// --- The settings form: setup's controls, captions, defaults and rules.
+
+const SOUND_BOXES = ["CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6"];
+const VOLUMES = [["ScrollBar1", "Label6", "soundVolume"], ["ScrollBar2", "Label7", "musicVolume"],
+                 ["ScrollBar3", "Label8", "speechVolume"]];
+
+// Captions as setup writes them: "&x" underlines x and makes Alt+x its key, "&&" is "&".
+function captions() {
+    for (const element of document.querySelectorAll("[data-caption]")) {
+        const text = element.dataset.caption;
+        element.textContent = "";
+        for (let i = 0; i < text.length; ++i) {
+            if (text[i] === "&" && text[i + 1] === "&") {
+                element.append("&");
+                ++i;
+            } else if (text[i] === "&" && i + 1 < text.length) {
+                const key = document.createElement("u");
+                key.textContent = text[++i];
+                element.append(key);
+                const target = element.htmlFor ? $(element.htmlFor)
+                    : element.closest("label") ? element.closest("label").querySelector("input") : element;
+                target.accessKey = text[i].toLowerCase();
+            } else {
+                element.append(text[i]);
+            }
+        }
+    }
+}
+
+function showForm(s) {
+    const select = $("ComboBox1");
+    select.textContent = "";
+    for (const [width, height, depth] of MODES) select.add(new Option(`${width}x${height}x${depth}x0`));
+    select.selectedIndex = s.modeIndex >= 0 && s.modeIndex < MODES.length ? s.modeIndex : DEFAULT_MODE;
+    $("CheckBox7").checked = s.fadingDisabled === 1;
+    for (const [bar, label, field] of VOLUMES) {
+        $(bar).value = s[field];
+        $(label).value = $(bar).value + "%";
+    }
+    $("ScrollBar4").value = s.textFlow;
+    $("CheckBox1").checked = s.textsEnabled === 1;
+    $("ScrollBar4").disabled = !$("CheckBox1").checked;
+    SOUND_BOXES.forEach((box, bit) => { $(box).checked = (s.soundFlags & (1 << bit)) !== 0; });
+    $("form").hidden = false;
+    select.focus();
+}
+
+function formSettings() {
+    const modeIndex = $("ComboBox1").selectedIndex;
+    const [width, height, depth] = MODES[modeIndex];
+    const s = { width, height, depth, refresh: 0, modeIndex, fadingDisabled: $("CheckBox7").checked ? 1 : 0,
+                textFlow: Number($("ScrollBar4").value), textsEnabled: $("CheckBox1").checked ? 1 : 0, soundFlags: 0 };
+    for (const [bar, , field] of VOLUMES) s[field] = Number($(bar).value);
+    SOUND_BOXES.forEach((box, bit) => { if ($(box).checked) s.soundFlags |= 1 << bit; });
+    return s;
+}
+
+function wireForm() {
+    captions();
+    const form = $("form");
+    for (const [bar, label] of VOLUMES) $(bar).oninput = () => { $(label).value = $(bar).value + "%"; };
+    $("CheckBox1").onchange = () => { $("ScrollBar4").disabled = !$("CheckBox1").checked; };
+    // The game does not hear what is typed into the form.
+    for (const type of ["keydown", "keyup", "keypress"]) {
+        form.addEventListener(type, (event) => {
+            event.stopPropagation();
+            if (type === "keydown" && event.key === "Escape") $("Button2").click();
+        });
+    }
+    // Saving writes bix2.cfg and starts the game again with it.
+    form.onsubmit = (event) => {
+        event.preventDefault();
+        FS.mkdirTree(CONFIG_DIR);
+        FS.writeFile(SETTINGS_PATH, settingsBytes(formSettings()));
+        sync().then(() => location.reload());
+    };
+    $("Button2").onclick = () => {
+        form.hidden = true;
+        if (over) $("ended").hidden = false;
+        else $("canvas").focus();
+    };
+    $("settings").onclick = () => showForm(storedSettings() || defaultSettings());
+}
+
 // --- Keys
 
 // The browser's own meaning of these keys is cancelled while the game has them.
@@ -174,16 +278,25 @@ function runGame(args) {
     all.forEach((arg, i) => { HEAP32[(argv >> 2) + i] = allocateUTF8(arg); });
     HEAP32[(argv >> 2) + all.length] = 0;
     Promise.resolve(ccall("main", "number", ["number", "number"], [all.length, argv], { async: true }))
-        .then(ended, (error) => { if (!(error instanceof ExitStatus)) problem("The game stopped: " + error); });
+        .then(ended, (error) => {
+            if (error instanceof ExitStatus) ended();
+            else problem("The game stopped: " + error);
+        });
 }
 
 let over = false;
 
+// The end page, or, when the game ended on a corrupt settings file (after its own
+// message), the form to write a good one.
 function ended() {
     if (over) return;
     over = true;
     sync().then(() => {
         $("bar").hidden = true;
+        if (storedSettings() === null) {
+            showForm(defaultSettings());
+            return;
+        }
         $("ended").hidden = false;
         $("again").focus();
     });
@@ -200,6 +313,7 @@ function start() {
     if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
     keepKeys();
     fillPage();
+    wireForm();
     // The page's buttons stay off the game's frame until the pointer meets the top edge.
     $("edge").addEventListener("pointerenter", () => { if (!over) $("bar").hidden = false; });
     $("bar").addEventListener("pointerleave", () => { $("bar").hidden = true; });
@@ -222,7 +336,7 @@ function start() {
             $("canvas").focus();
             runGame(Module.arguments);
         },
-        // The game called exit (after a message that it cannot start).
+        // The game called exit: after a message that it cannot start.
         onExit: ended,
         onAbort(what) {
             problem("The game stopped: " + what);
