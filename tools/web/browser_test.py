@@ -334,6 +334,91 @@ def corrupt_settings_show_the_message_then_the_form(page, fixture):
         raise Failure("the form's untouched defaults are not the first visit's bytes")
 
 
+def touch_plays_like_the_mouse(page):
+    """A tap clicks on to the office; a long press is a right click, and no left one."""
+    b = page.b
+    b.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    page.await_pixel("opening", OPENING)
+    b.touch("touchStart", 300, 200)
+    b.touch("touchEnd")
+    page.await_pixel("office by a tap", OFFICE)
+    b.js("window.buttons = []; document.getElementById('canvas').addEventListener('mousedown', "
+         "e => buttons.push(e.button))")
+    b.touch("touchStart", 400, 100)
+    page.await_js("the long press", "buttons.length > 0", 10)
+    b.touch("touchEnd")
+    if b.js("buttons") != [2]:
+        raise Failure(f"a long press pressed the buttons {b.js('buttons')}")
+    if "user-scalable=no" not in b.js("document.querySelector('meta[name=viewport]').content"):
+        raise Failure("the page can be pinched")
+    b.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+def console_opens_with_f12_and_shift_f12(page):
+    b = page.b
+    page.await_pixel("opening", OPENING)
+    b.click(300, 200)
+    page.await_pixel("office", OFFICE)
+    office = page.shot("2-office")
+    for modifiers, name in ((0, "F12"), (8, "Shift+F12")):
+        b.key("F12", modifiers)
+        for _ in deadline(20):
+            frame = page.frame()
+            if frame and masked(frame, "2-office") != office:
+                break
+        else:
+            raise Failure(f"{name} showed no console")
+        b.key("F12", modifiers)
+        for _ in deadline(20):
+            frame = page.frame()
+            if frame and masked(frame, "2-office") == office:
+                break
+        else:
+            raise Failure(f"{name} again did not close the console")
+
+
+def escape_in_full_screen_leaves_it_first(page):
+    b = page.b
+    page.await_pixel("opening", OPENING)
+    b.key("Enter", 1)
+    page.await_js("full screen", "document.fullscreenElement !== null")
+    b.key("Escape")
+    page.await_js("full screen left", "document.fullscreenElement === null")
+    # The game still plays: it takes a click on to the office.
+    b.click(300, 200)
+    page.await_pixel("office after the first Escape", OFFICE)
+    if not b.js("document.getElementById('ended').hidden"):
+        raise Failure("the first Escape ended the game")
+    b.key("Escape")
+    page.await_js("the end page after the second Escape", "!document.getElementById('ended').hidden")
+
+
+def bad_environments_are_explained(site):
+    """Without WebAssembly the page says why it cannot play; without WebGL it plays. This
+    Chromium keeps WebAssembly whatever its V8 flags say, so the page is opened with it
+    taken away before any script of the page runs."""
+    for flags, what, check in (
+            ([], "no WebAssembly",
+             "!document.getElementById('problem').hidden && "
+             "document.getElementById('problemText').textContent.includes('WebAssembly')"),
+            (["--disable-3d-apis"], "no WebGL", None)):
+        browser = Chromium(flags)
+        try:
+            browser.open_page()
+            page = Page(browser)
+            if not flags:
+                browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": "delete globalThis.WebAssembly;"})
+            browser.go(site.url)
+            if check:
+                page.await_js(what, check)
+            else:
+                page.await_pixel(f"opening with {what}", OPENING)
+                if browser.js("!!document.createElement('canvas').getContext('webgl')"):
+                    raise Failure("WebGL was there after all")
+        finally:
+            browser.close()
+
+
 def main():
     site_dir, linux, fixture_path = sys.argv[1:4]
     fixture = open(fixture_path, "rb").read()
@@ -377,6 +462,19 @@ def main():
              lambda: settings_form_restarts_the_game(page, fixture))
         case("a corrupt stored configuration shows the message, then the form",
              lambda: corrupt_settings_show_the_message_then_the_form(page, fixture))
+
+        def fresh_game():
+            browser.reload()
+            page.await_js("the page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+        fresh_game()
+        case("touch plays like the mouse", lambda: touch_plays_like_the_mouse(page))
+        fresh_game()
+        case("the console opens with F12 and with Shift+F12", lambda: console_opens_with_f12_and_shift_f12(page))
+        fresh_game()
+        case("in full screen the first Escape leaves it, the second ends the game",
+             lambda: escape_in_full_screen_leaves_it_first(page))
+        case("no WebAssembly or no WebGL is explained, or played without",
+             lambda: bad_environments_are_explained(site))
 
         def offline():
             site.stop()

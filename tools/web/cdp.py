@@ -21,7 +21,7 @@ class Chromium:
         # puts the pipes' ends there, from numbers that cannot be 3 or 4.
         to_browser_r, from_browser_w = self._above_four(to_browser_r), self._above_four(from_browser_w)
         self.process = subprocess.Popen(
-            ["sh", "-c", f'exec "$0" "$@" 3<&{to_browser_r} 4>&{from_browser_w} {to_browser_r}<&- {from_browser_w}>&-',
+            ["bash", "-c", f'exec "$0" "$@" 3<&{to_browser_r} 4>&{from_browser_w} {to_browser_r}<&- {from_browser_w}>&-',
              "chromium", "--headless=new", "--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
              "--remote-debugging-pipe", "--no-first-run", "--disable-background-networking",
              "--disable-component-update", "--disable-sync", "--disable-default-apps", "--mute-audio",
@@ -42,7 +42,7 @@ class Chromium:
 
     @staticmethod
     def _above_four(fd):
-        moved = fcntl.fcntl(fd, fcntl.F_DUPFD, 5)
+        moved = fcntl.fcntl(fd, fcntl.F_DUPFD, 10)
         os.close(fd)
         return moved
 
@@ -140,6 +140,11 @@ class Chromium:
         self.mouse("mouseMoved", x, y)
         self.mouse("mousePressed", x, y, button, 1)
         self.mouse("mouseReleased", x, y, button, 1)
+
+    def touch(self, kind, x=0, y=0):
+        """touchStart, touchMove or touchEnd of one finger."""
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y}]
+        self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
     KEYS = {"Escape": 27, "Enter": 13, "Tab": 9, " ": 32, "F5": 116, "F7": 118, "F10": 121, "F12": 123,
             "ArrowLeft": 37, "ArrowUp": 38, "ArrowRight": 39, "ArrowDown": 40}

@@ -240,8 +240,29 @@ function wireForm() {
 // The browser's own meaning of these keys is cancelled while the game has them.
 const GAME_KEYS = new Set(["F5", "F7", "F10", "F12"]);
 
+// In full screen the first Escape is the browser's: it leaves full screen, and the
+// game does not hear it, whether the browser passes it on or has left already.
+let leftFullScreenAt = -Infinity;
+
+function escapeIsTheBrowsers(event) {
+    if (event.key !== "Escape") return false;
+    if (document.fullscreenElement) {
+        if (event.type === "keydown") document.exitFullscreen().catch(() => {});
+        return true;
+    }
+    return performance.now() - leftFullScreenAt < 500;
+}
+
 function keepKeys() {
+    document.addEventListener("fullscreenchange", () => {
+        if (!document.fullscreenElement) leftFullScreenAt = performance.now();
+    });
     const onKey = (event) => {
+        if (escapeIsTheBrowsers(event)) {
+            event.preventDefault();
+            event.stopImmediatePropagation();
+            return;
+        }
         if (GAME_KEYS.has(event.key) && $("message").hidden) event.preventDefault();
         // Alt+Enter is the page's: the game stays the page's window, and the page goes
         // to full screen, which a key press allows.
@@ -268,6 +289,65 @@ function fillPage() {
         if (canvas.width !== canvas.clientWidth || canvas.height !== canvas.clientHeight)
             dispatchEvent(new Event("resize"));
     }).observe(canvas, { attributes: true, attributeFilter: ["width", "height"] });
+}
+
+// --- Touch plays like the mouse: a tap is a left click, a long press a right click.
+
+const LONG_PRESS_MS = 500;
+
+function touchAsMouse() {
+    const canvas = $("canvas");
+    let timer = null, x = 0, y = 0, startX = 0, startY = 0;
+    const mouse = (type, button) => canvas.dispatchEvent(new MouseEvent(type, {
+        bubbles: true, cancelable: true, clientX: x, clientY: y, button, buttons: type === "mousedown" ? 1 << button : 0 }));
+    const click = (button) => {
+        mouse("mousedown", button);
+        mouse("mouseup", button);
+    };
+    const at = (event) => {
+        const touch = event.changedTouches[0];
+        x = touch.clientX;
+        y = touch.clientY;
+    };
+    // The game hears the mouse events made here, not the touches or the browser's own
+    // mouse events made from them.
+    const take = (handler) => (event) => {
+        if (event.target !== canvas) return;
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        handler(event);
+    };
+    addEventListener("touchstart", take((event) => {
+        at(event);
+        startX = x;
+        startY = y;
+        mouse("mousemove", 0);
+        clearTimeout(timer);
+        timer = setTimeout(() => {
+            timer = null;
+            click(2);
+        }, LONG_PRESS_MS);
+    }), { capture: true, passive: false });
+    addEventListener("touchmove", take((event) => {
+        at(event);
+        if (Math.hypot(x - startX, y - startY) > 10) {
+            clearTimeout(timer);
+            timer = null;
+        }
+        mouse("mousemove", 0);
+    }), { capture: true, passive: false });
+    addEventListener("touchend", take((event) => {
+        at(event);
+        if (timer !== null) {
+            clearTimeout(timer);
+            timer = null;
+            click(0);
+        }
+    }), { capture: true, passive: false });
+    addEventListener("touchcancel", take(() => {
+        clearTimeout(timer);
+        timer = null;
+    }), { capture: true, passive: false });
 }
 
 // --- The game's run and its end
@@ -314,6 +394,7 @@ function start() {
     keepKeys();
     fillPage();
     wireForm();
+    touchAsMouse();
     // The page's buttons stay off the game's frame until the pointer meets the top edge.
     $("edge").addEventListener("pointerenter", () => { if (!over) $("bar").hidden = false; });
     $("bar").addEventListener("pointerleave", () => { $("bar").hidden = true; });
