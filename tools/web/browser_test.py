@@ -393,6 +393,59 @@ def escape_in_full_screen_leaves_it_first(page):
     page.await_js("the end page after the second Escape", "!document.getElementById('ended').hidden")
 
 
+def pointer_lock_with_alt_g_and_its_escape(page):
+    b = page.b
+    page.await_pixel("opening", OPENING)
+    b.click(300, 200)
+    page.await_pixel("office", OFFICE)
+    b.key("g", 1)
+    page.await_js("the pointer lock", "document.pointerLockElement === document.getElementById('canvas')")
+    b.key("Escape")
+    page.await_js("the lock left", "document.pointerLockElement === null")
+    b.click(50, 434)
+    b.click(80, 130)
+    page.await_pixel("door after the first Escape", DOOR_OPEN)
+    page.shot("3-door-open")
+    b.key("Escape")
+    page.await_js("the end page after the second Escape", "!document.getElementById('ended').hidden")
+
+
+def refused_storage_plays_on_the_defaults(site, fixture):
+    browser = Chromium()
+    try:
+        browser.open_page()
+        browser.send("Page.addScriptToEvaluateOnNewDocument",
+                     {"source": "Object.defineProperty(globalThis, 'indexedDB', { value: undefined });"})
+        page = Page(browser)
+        browser.go(site.url)
+        page.await_pixel("opening without storage", OPENING)
+        if not browser.js("!document.getElementById('note').hidden && "
+                          "document.getElementById('note').textContent.includes('does not keep')"):
+            raise Failure("no note says that nothing is kept")
+        if page.file(SETTINGS) != fixture:
+            raise Failure("the game does not play on the default settings")
+    finally:
+        browser.close()
+
+
+def f10_downloads_the_screenshot(page, folder):
+    b = page.b
+    b.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder}, session=False)
+    page.await_pixel("opening", OPENING)
+    b.key("F10")
+    for _ in deadline(20):
+        done = [n for n in os.listdir(folder) if n.endswith(".png")]
+        if done:
+            break
+    else:
+        raise Failure("F10 downloaded no picture")
+    stored = [n for n in page.files(DATA + "/screenshots") if n.endswith(".png")]
+    for _ in deadline(10):
+        if open(os.path.join(folder, done[0]), "rb").read() in [page.file(f"{DATA}/screenshots/{n}") for n in stored]:
+            return
+    raise Failure("the download is not the stored screenshot")
+
+
 def bad_environments_are_explained(site):
     """Without WebAssembly the page says why it cannot play; without WebGL it plays. This
     Chromium keeps WebAssembly whatever its V8 flags say, so the page is opened with it
@@ -473,6 +526,14 @@ def main():
         fresh_game()
         case("in full screen the first Escape leaves it, the second ends the game",
              lambda: escape_in_full_screen_leaves_it_first(page))
+        fresh_game()
+        case("Alt+G locks the pointer; the first Escape lets it go, the second ends the game",
+             lambda: pointer_lock_with_alt_g_and_its_escape(page))
+        fresh_game()
+        with tempfile.TemporaryDirectory() as downloads:
+            case("F10 also downloads the screenshot", lambda: f10_downloads_the_screenshot(page, downloads))
+        case("storage refused: the game plays on the defaults and says so",
+             lambda: refused_storage_plays_on_the_defaults(site, fixture))
         case("no WebAssembly or no WebGL is explained, or played without",
              lambda: bad_environments_are_explained(site))
 

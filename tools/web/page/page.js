@@ -59,6 +59,16 @@ function storedSettings() {
     }
 }
 
+// The game's own options file keeps Alt+G's choice between visits.
+function grabSaved() {
+    try {
+        const text = new TextDecoder().decode(FS.readFile(CONFIG_DIR + "/bix2.ini"));
+        return /^\s*grab\s*[=:]\s*on\s*$/im.test(text);
+    } catch (e) {
+        return false;
+    }
+}
+
 // --- Storage: the player's folders live in IndexedDB, which holds only what was synced.
 
 const storage = { kept: false, busy: false, again: false, waiting: [] };
@@ -92,7 +102,10 @@ function watchWrites() {
     FS.close = function (stream) {
         const wrote = (stream.flags & 3) !== 0 && ours(stream.path);
         const result = close.apply(this, arguments);
-        if (wrote) sync();
+        if (wrote) {
+            sync();
+            if (/\/screenshots\/[^/]*\.png$/.test(stream.path)) download(stream.path);
+        }
         return result;
     };
     for (const name of ["rename", "unlink", "rmdir", "mkdir"]) {
@@ -108,6 +121,15 @@ function watchWrites() {
     addEventListener("pagehide", () => sync());
 }
 
+// A screenshot is also handed to the browser as a download, for the player to keep.
+function download(path) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: "image/png" }));
+    link.download = path.slice(path.lastIndexOf("/") + 1);
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
 function fileExists(path) {
     try {
         return FS.isFile(FS.stat(path).mode);
@@ -118,18 +140,26 @@ function fileExists(path) {
 
 function mountStorage() {
     addRunDependency("storage");
-    FS.mount(IDBFS, {}, HOME);
-    FS.syncfs(true, (error) => {
+    // A private window, or storage turned off, has no IndexedDB or refuses to open it:
+    // the game plays on the defaults, in memory.
+    const populate = (callback) => {
+        if (typeof indexedDB === "undefined" || !indexedDB) return callback("no IndexedDB");
+        FS.mount(IDBFS, {}, HOME);
+        FS.syncfs(true, (error) => {
+            if (error) FS.unmount(HOME);
+            callback(error);
+        });
+    };
+    populate((error) => {
         storage.kept = !error;
         if (error) {
-            // A private window, or storage turned off: the game plays on the defaults.
-            FS.unmount(HOME);
             note("This browser does not keep the game's files: settings and saved games are lost when the page closes.");
         }
         if (!fileExists(SETTINGS_PATH)) {
             FS.mkdirTree(CONFIG_DIR);
             FS.writeFile(SETTINGS_PATH, settingsBytes(defaultSettings()));
         }
+        if (!grab && !new URLSearchParams(location.search).has("no-grab")) grab = grabSaved();
         watchWrites();
         sync().then(() => removeRunDependency("storage"));
     });
@@ -242,21 +272,43 @@ const GAME_KEYS = new Set(["F5", "F7", "F10", "F12"]);
 
 // In full screen the first Escape is the browser's: it leaves full screen, and the
 // game does not hear it, whether the browser passes it on or has left already.
-let leftFullScreenAt = -Infinity;
+let leftFullScreenAt = -Infinity;  // or the pointer lock
 
 function escapeIsTheBrowsers(event) {
     if (event.key !== "Escape") return false;
-    if (document.fullscreenElement) {
-        if (event.type === "keydown") document.exitFullscreen().catch(() => {});
+    if (document.fullscreenElement || document.pointerLockElement) {
+        if (event.type === "keydown" && document.fullscreenElement) document.exitFullscreen().catch(() => {});
+        if (event.type === "keydown" && document.pointerLockElement) document.exitPointerLock();
         return true;
     }
     return performance.now() - leftFullScreenAt < 500;
+}
+
+// The game keeps the mouse (Alt+G, --grab) with the browser's pointer lock: the game's
+// pointer then follows the mouse's movements, inside the frame.
+let grab = false;
+
+function keepPointer(on) {
+    grab = on;
+    if (on && !document.pointerLockElement) {
+        const locked = $("canvas").requestPointerLock();
+        if (locked && locked.catch) locked.catch(() => {});
+    }
+    if (!on && document.pointerLockElement) document.exitPointerLock();
 }
 
 function keepKeys() {
     document.addEventListener("fullscreenchange", () => {
         if (!document.fullscreenElement) leftFullScreenAt = performance.now();
     });
+    document.addEventListener("pointerlockchange", () => {
+        if (!document.pointerLockElement) {
+            leftFullScreenAt = performance.now();
+            grab = false;
+        }
+    });
+    // A lock asked for before any gesture is taken with the first click.
+    $("canvas").addEventListener("mousedown", () => { if (grab) keepPointer(true); });
     const onKey = (event) => {
         if (escapeIsTheBrowsers(event)) {
             event.preventDefault();
@@ -264,6 +316,7 @@ function keepKeys() {
             return;
         }
         if (GAME_KEYS.has(event.key) && $("message").hidden) event.preventDefault();
+        if (event.altKey && event.code === "KeyG" && event.type === "keydown" && !event.repeat) keepPointer(!grab);
         // Alt+Enter is the page's: the game stays the page's window, and the page goes
         // to full screen, which a key press allows.
         if (event.altKey && event.key === "Enter") {
@@ -395,6 +448,7 @@ function start() {
     fillPage();
     wireForm();
     touchAsMouse();
+    grab = new URLSearchParams(location.search).has("grab");
     // The page's buttons stay off the game's frame until the pointer meets the top edge.
     $("edge").addEventListener("pointerenter", () => { if (!over) $("bar").hidden = false; });
     $("bar").addEventListener("pointerleave", () => { $("bar").hidden = true; });
