@@ -446,6 +446,40 @@ def f10_downloads_the_screenshot(page, folder):
     raise Failure("the download is not the stored screenshot")
 
 
+# A standard gamepad the page's browser reports, whose buttons the test presses.
+FAKE_PAD = """(() => {
+    const pad = { id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard", timestamp: 1,
+                  axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+    navigator.getGamepads = () => [pad, null, null, null];
+    globalThis.testPad = pad;
+    globalThis.pressPad = (button, down) => {
+        pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+        pad.timestamp += 1;
+    };
+})();"""
+
+
+def gamepad_plays(site):
+    """A standard gamepad, as on Linux: A clicks on past the opening."""
+    browser = Chromium()
+    try:
+        browser.open_page()
+        browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": FAKE_PAD})
+        page = Page(browser)
+        page.open(site.url)
+        page.await_pixel("opening", OPENING)
+        for _ in deadline(30):
+            browser.js("pressPad(0, true)")
+            page.frame()
+            browser.js("pressPad(0, false)")
+            frame = page.frame()
+            if frame and all((a - b) ** 2 < 1600 for a, b in zip(page.pixel(frame, *OFFICE[:2]), OFFICE[2])):
+                return
+        raise Failure("the pad's A did not click on to the office")
+    finally:
+        browser.close()
+
+
 def bad_environments_are_explained(site):
     """Without WebAssembly the page says why it cannot play; without WebGL it plays. This
     Chromium keeps WebAssembly whatever its V8 flags say, so the page is opened with it
@@ -534,6 +568,7 @@ def main():
             case("F10 also downloads the screenshot", lambda: f10_downloads_the_screenshot(page, downloads))
         case("storage refused: the game plays on the defaults and says so",
              lambda: refused_storage_plays_on_the_defaults(site, fixture))
+        case("a gamepad plays", lambda: gamepad_plays(site))
         case("no WebAssembly or no WebGL is explained, or played without",
              lambda: bad_environments_are_explained(site))
 

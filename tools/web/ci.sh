@@ -16,6 +16,12 @@ echo "=== web build ==="
 BUILD_TESTS=${BUILD_TESTS:-ON} BUILD_TARGETS="" "$root/tools/web/build.sh" "$build"
 
 
+# Everything the page downloads, gzipped as a web server sends it: at most 1.0 MB.
+total=0
+for file in "$build"/bix2-web/*; do total=$((total + $(gzip -9 -c "$file" | wc -c))); done
+echo "The page downloads $total bytes gzipped"
+[ "$total" -le 1048576 ] || { echo "FAILED: the page downloads more than 1.0 MB gzipped"; exit 1; }
+
 if [ "${BUILD_TESTS:-ON}" = ON ]; then
     echo "=== web unit tests (node) ==="
     (cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600)
