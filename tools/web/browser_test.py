@@ -377,34 +377,23 @@ def console_opens_with_f12_and_shift_f12(page):
             raise Failure(f"{name} again did not close the console")
 
 
-def escape_in_full_screen_leaves_it_first(page):
-    b = page.b
-    page.await_pixel("opening", OPENING)
-    b.key("Enter", 1)
-    page.await_js("full screen", "document.fullscreenElement !== null")
-    b.key("Escape")
-    page.await_js("full screen left", "document.fullscreenElement === null")
-    # The game still plays: it takes a click on to the office.
-    b.click(300, 200)
-    page.await_pixel("office after the first Escape", OFFICE)
-    if not b.js("document.getElementById('ended').hidden"):
-        raise Failure("the first Escape ended the game")
-    b.key("Escape")
-    page.await_js("the end page after the second Escape", "!document.getElementById('ended').hidden")
-
-
-def pointer_lock_with_alt_g_and_its_escape(page):
+def first_escape_is_the_browsers(page, key, held):
+    """Alt+key puts the browser in a state (`held` tells it is on); the first Escape only
+    leaves it, and the game plays on; the next Escape is the game's and ends it."""
     b = page.b
     page.await_pixel("opening", OPENING)
     b.click(300, 200)
     page.await_pixel("office", OFFICE)
-    b.key("g", 1)
-    page.await_js("the pointer lock", "document.pointerLockElement === document.getElementById('canvas')")
+    b.key(key, 1)
+    page.await_js("the browser's state", held)
     b.key("Escape")
-    page.await_js("the lock left", "document.pointerLockElement === null")
+    page.await_js("the browser's state left", f"!({held})")
     b.click(50, 434)
     b.click(80, 130)
     page.await_pixel("door after the first Escape", DOOR_OPEN)
+    if not b.js("document.getElementById('ended').hidden"):
+        raise Failure("the first Escape ended the game")
+    # The game takes a quit only when nothing moves.
     page.shot("3-door-open")
     b.key("Escape")
     page.await_js("the end page after the second Escape", "!document.getElementById('ended').hidden")
@@ -558,12 +547,12 @@ def main():
         fresh_game()
         case("the console opens with F12 and with Shift+F12", lambda: console_opens_with_f12_and_shift_f12(page))
         fresh_game()
-        case("in full screen the first Escape leaves it, the second ends the game",
-             lambda: escape_in_full_screen_leaves_it_first(page))
-        fresh_game()
-        case("Alt+G locks the pointer; the first Escape lets it go, the second ends the game",
-             lambda: pointer_lock_with_alt_g_and_its_escape(page))
-        fresh_game()
+        for what, key, held in (("full screen (Alt+Enter)", "Enter", "document.fullscreenElement !== null"),
+                                ("the pointer kept (Alt+G)", "g",
+                                 "document.pointerLockElement === document.getElementById('canvas')")):
+            case(f"in {what} the first Escape is the browser's, the second ends the game",
+                 lambda: first_escape_is_the_browsers(page, key, held))
+            fresh_game()
         with tempfile.TemporaryDirectory() as downloads:
             case("F10 also downloads the screenshot", lambda: f10_downloads_the_screenshot(page, downloads))
         case("storage refused: the game plays on the defaults and says so",
