@@ -3,8 +3,10 @@
 // nothing. This program replaces the allocator, so a test can make the next nothrow
 // allocation fail and can count every allocation made through new.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "archive/Archive.h"
 #include "content/Game.h"
@@ -13,10 +15,12 @@
 #include "platform/graph/Present.h"
 #include "scene/SceneObject.h"
 #include "support/EngineFixture.h"
+#include "support/OnSystem.h"
 #include "ui/CommandLine.h"
 #include "ui/CommandMenu.h"
 #include "ui/Font.h"
 #include "ui/Icon.h"
+#include "ui/ImageButton.h"
 #include "ui/Inventory.h"
 
 namespace {
@@ -140,6 +144,38 @@ const GraphPresenter kClockedPresenter = {
     [](int32_t* w, int32_t* h) { *w = 1024, *h = 768; }};
 
 }  // namespace
+
+// Where memory has a ceiling it really runs out: with all of it taken but pieces too
+// small for a picture, loading a button's pictures is refused by the allocator itself
+// and takes the logged path; the program goes on, and loads them once memory is back.
+TEST_F(EngineFixture, MemoryRunOutForRealTakesTheLoggedPath) {
+    if (!kMemoryHasACeiling) GTEST_SKIP() << "memory here grows past anything a test can fill";
+    InitArchive(e, ARCHIVE_PACKAGE, GAME_PACKAGE_PATH);
+    Start();
+    const ButtonSetup picture{.id = ID_ARROW_UP, .enabled = 1, .code = CODE_ARROW_UP, .x = 0, .y = 0, .height = 480,
+        .width = 640, .name = "picture", .normalImage = "opening.jpg", .disabledImage = "opening.jpg",
+        .highlightedImage = "opening.jpg", .shown = 1};
+    std::vector<void*> hoard;
+    hoard.reserve(1 << 16);
+    for (size_t block = size_t(16) << 20; block >= size_t(256) << 10;) {
+        if (void* p = std::malloc(block)) hoard.push_back(p);
+        else block /= 2;
+    }
+    const size_t before = LogLines().size();
+    CreateButton(e, &picture);
+    const std::vector<std::string> refused = LogSince(before);
+    for (void* p : hoard) std::free(p);
+    const std::string line = "OPENING.JPG: failed to load resource.";
+    EXPECT_EQ(std::count(refused.begin(), refused.end(), line), 3) << refused.size();
+    ASSERT_NE(e->firstButton, nullptr);
+    // Memory back, the same pictures load.
+    ReleaseImageButton(e->firstButton);
+    const size_t after = LogLines().size();
+    LoadButtonImages(e, e->firstButton);
+    const std::vector<std::string> loaded = LogSince(after);
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), line), 0);
+    EXPECT_NE(e->firstButton->sprite, nullptr);
+}
 
 TEST_F(EngineFixture, FramesOfTheGameAllocateNothingAfterTheFirst) {
     pointerY = previousPointerY = cloudX = pointerAnimated = 0;

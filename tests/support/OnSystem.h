@@ -18,3 +18,11 @@ constexpr bool kUnderAddressSanitizer = true;
 #else
 constexpr bool kUnderAddressSanitizer = false;
 #endif
+
+// The program's memory has a ceiling a test can reach: the browser's WebAssembly memory,
+// grown up to its fixed maximum.
+#ifdef __EMSCRIPTEN__
+constexpr bool kMemoryHasACeiling = true;
+#else
+constexpr bool kMemoryHasACeiling = false;
+#endif
