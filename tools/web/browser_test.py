@@ -469,6 +469,35 @@ def gamepad_plays(site):
         browser.close()
 
 
+def a_new_build_replaces_the_cached_files(site_dir):
+    """Served from a copy: after a visit, the copy becomes a new build; the next visit
+    shows it, and so does the one after, offline."""
+    with tempfile.TemporaryDirectory() as copy:
+        subprocess.run(["cp", "-r", site_dir + "/.", copy], check=True)
+        site = Site(copy)
+        browser = Chromium()
+        try:
+            browser.open_page()
+            page = Page(browser)
+            page.open(site.url)
+            page.await_js("the worker", "navigator.serviceWorker.controller !== null")
+            index = os.path.join(copy, "index.html")
+            html = open(index).read()
+            open(index, "w").write(html.replace("<title>", '<meta name="build" content="new"><title>'))
+            # A later build: its files are newer by more than the server's one-second times.
+            later = time.time() + 60
+            os.utime(index, (later, later))
+            new = "document.querySelector('meta[name=build]') !== null"
+            browser.reload()
+            page.await_js("the new build", new)
+            site.stop()
+            browser.reload()
+            page.await_js("the new build offline", new)
+            page.await_pixel("opening of the new build offline", OPENING)
+        finally:
+            browser.close()
+
+
 def bad_environments_are_explained(site):
     """Without WebAssembly the page says why it cannot play; without WebGL it plays. This
     Chromium keeps WebAssembly whatever its V8 flags say, so the page is opened with it
@@ -558,6 +587,8 @@ def main():
         case("storage refused: the game plays on the defaults and says so",
              lambda: refused_storage_plays_on_the_defaults(site, fixture))
         case("a gamepad plays", lambda: gamepad_plays(site))
+        case("a new build replaces the cached files on the next visit",
+             lambda: a_new_build_replaces_the_cached_files(site_dir))
         case("no WebAssembly or no WebGL is explained, or played without",
              lambda: bad_environments_are_explained(site))
 
