@@ -12,13 +12,15 @@ const $ = (id) => document.getElementById(id);
 const MODES = [[640, 480, 16], [640, 480, 32], [800, 600, 16], [800, 600, 32], [1024, 768, 16], [1024, 768, 32]];
 const DEFAULT_MODE = 1;
 
-// The 52 bytes setup saves: the magic, then twelve little-endian 32-bit fields.
+// The 52 bytes setup saves: the magic, then these twelve little-endian 32-bit fields.
+const FIELDS = ["height", "width", "depth", "refresh", "fadingDisabled", "modeIndex", "soundVolume", "musicVolume",
+                "speechVolume", "textsEnabled", "textFlow", "soundFlags"];
+
 function settingsBytes(s) {
     const bytes = new Uint8Array(52);
     bytes.set([0x51, 0x56, 0x32, 0x30]);
     const view = new DataView(bytes.buffer);
-    [s.height, s.width, s.depth, s.refresh, s.fadingDisabled, s.modeIndex, s.soundVolume, s.musicVolume,
-     s.speechVolume, s.textsEnabled, s.textFlow, s.soundFlags].forEach((v, i) => view.setInt32(4 + 4 * i, v, true));
+    FIELDS.forEach((name, i) => view.setInt32(4 + 4 * i, s[name], true));
     return bytes;
 }
 
@@ -39,15 +41,14 @@ function note(text) {
     $("note").hidden = false;
 }
 
+// What a stored file holds, as the game reads it; null without the magic.
 function decodeSettings(bytes) {
     if (!bytes || bytes.length < 4 || String.fromCharCode(...bytes.subarray(0, 4)) !== "QV20") return null;
     const raw = new Uint8Array(52);
     raw.set(bytes.subarray(0, 52));
     const view = new DataView(raw.buffer);
-    const names = ["height", "width", "depth", "refresh", "fadingDisabled", "modeIndex", "soundVolume", "musicVolume",
-                   "speechVolume", "textsEnabled", "textFlow", "soundFlags"];
     const s = {};
-    names.forEach((name, i) => { s[name] = view.getInt32(4 + 4 * i, true); });
+    FIELDS.forEach((name, i) => { s[name] = view.getInt32(4 + 4 * i, true); });
     return s;
 }
 
@@ -116,7 +117,20 @@ function watchWrites() {
             return result;
         };
     }
-    // Files kept open (the debug log) are synced as the page goes away.
+    // Files kept open (the debug log) are synced a second after they were written to,
+    // and as the page goes away.
+    const write = FS.write;
+    let soon = null;
+    FS.write = function (stream) {
+        const result = write.apply(this, arguments);
+        if (soon === null && ours(stream.path)) {
+            soon = setTimeout(() => {
+                soon = null;
+                sync();
+            }, 1000);
+        }
+        return result;
+    };
     document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") sync(); });
     addEventListener("pagehide", () => sync());
 }
