@@ -67,11 +67,12 @@ elseif(BIX2_SYSTEM STREQUAL "web")
     -sMAXIMUM_MEMORY=512MB)
   set(SYSTEM_PROGRAM_PROPERTIES SUFFIX .js)
   # The game's loop blocks as on the desktop: ASYNCIFY lets it yield to the browser in
-  # each present and wait. The package is preloaded where the install tree keeps it,
-  # and the player's folders live in IndexedDB, which the page mounts and syncs.
+  # each present and wait. It also returns from main the first time the game yields, so
+  # the page calls main itself and learns of the game's end when the call settles. The
+  # package is preloaded where an install tree of dist/Layout.cmake's default layout
+  # keeps it (SystemWeb.cpp's ProgramFolder agrees), and the player's folders live in
+  # IndexedDB, which the page mounts and syncs.
   set(WEB_INSTALL_ROOT /bix2)
-  # The page calls main itself, so that it learns when the game has ended: ASYNCIFY
-  # returns from main the first time it yields, and its real end only settles the call.
   set(SYSTEM_GAME_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sEXIT_RUNTIME=1
     -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1 -lidbfs.js "-sEXPORTED_FUNCTIONS=['_main','_malloc']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','allocateUTF8']"

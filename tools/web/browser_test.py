@@ -334,6 +334,40 @@ def corrupt_settings_show_the_message_then_the_form(page, fixture):
         raise Failure("the form's untouched defaults are not the first visit's bytes")
 
 
+def canvas_fills_the_page_with_the_scaling_modes(page):
+    """A page of 800x600: the canvas fills it; the frame sits in it at whole size, as on
+    the desktop, and Alt+S gives fit (and stretch, the same at 4:3), then whole size again."""
+    b = page.b
+    page.await_pixel("opening", OPENING)
+
+    def size(width, height):
+        b.send("Emulation.setDeviceMetricsOverride",
+               {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        page.await_js(f"a canvas of {width}x{height}",
+                      f"canvas.width === {width} && canvas.height === {height}")
+
+    def gold_at(what, x, y):
+        for _ in deadline(20):
+            got = b.canvas()
+            if got and got[0] == 800:
+                i = (y * 800 + x) * 4
+                if all((a - c) ** 2 < 1600 for a, c in zip(got[2][i:i + 3], OPENING[2])):
+                    return
+        raise Failure(f"{what}: the title is not at {x},{y}")
+
+    try:
+        size(800, 600)
+        gold_at("whole size", 80 + 100, 60 + 100)
+        b.key("s", 1)
+        gold_at("fit", 125, 125)
+        b.key("s", 1)
+        gold_at("stretch", 125, 125)
+        b.key("s", 1)
+        gold_at("whole size again", 80 + 100, 60 + 100)
+    finally:
+        size(W, H)
+
+
 def touch_plays_like_the_mouse(page):
     """A tap clicks on to the office; a long press is a right click, and no left one."""
     b = page.b
@@ -571,6 +605,9 @@ def main():
         def fresh_game():
             browser.reload()
             page.await_js("the page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+        fresh_game()
+        case("the canvas fills the page, with the desktop's scaling modes (Alt+S)",
+             lambda: canvas_fills_the_page_with_the_scaling_modes(page))
         fresh_game()
         case("touch plays like the mouse", lambda: touch_plays_like_the_mouse(page))
         fresh_game()
