@@ -15,7 +15,6 @@ started=$(date +%s)
 echo "=== web build ==="
 BUILD_TESTS=${BUILD_TESTS:-ON} BUILD_TARGETS="" "$root/tools/web/build.sh" "$build"
 
-
 # Everything the page downloads, gzipped as a web server sends it: at most 1.0 MB.
 total=0
 for file in "$build"/bix2-web/*; do total=$((total + $(gzip -9 -c "$file" | wc -c))); done
@@ -52,7 +51,6 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_RENDER_DRIVER=software
 SDL_AUDIODRIVER=dummy walkthrough "$work/linux" linux "$linux/run/bix2.pak" "$root/tests/web/default.cfg" "$linux/run/game"
 cd "$work"
-[ -n "${KEEP_FRAMES:-}" ] && cp -r "$work/linux" "$KEEP_FRAMES"
 
 echo "=== the page in Chromium ==="
 python3 "$root/tools/web/browser_test.py" "$build/bix2-web" "$work/linux" "$root/tests/web/default.cfg"
