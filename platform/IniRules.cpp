@@ -7,10 +7,12 @@
 
 #include "platform/System.h"
 
-// inih's rules: lines of at most 199 bytes, ';' and '#' start a
+// inih's rules, as the Linux build's inih (release 55) has them: lines of at most 199
+// bytes (the rest of a longer line is read as a line of its own), ';' and '#' start a
 // comment line, " ;" an inline one, a UTF-8 byte order mark is skipped, an indented
-// line continues the previous key, section and key names are cut at 49 bytes, and the
-// first line that is none of these is reported while reading goes on.
+// line continues the previous key, whole, inline comment and all; section names, and
+// the key a continuation names, are cut at 49 bytes; the first line that is none of
+// these is reported while reading goes on.
 namespace {
 constexpr int kMaxLine = 200;
 constexpr size_t kMaxName = 50;
@@ -55,9 +57,7 @@ int ReadIniFile(const std::string& path, std::vector<IniEntry>* entries) {
         start = SkipSpace(CutSpace(start));
         if (*start == '\0' || *start == ';' || *start == '#') continue;
         if (!previous.empty() && start > line) {
-            char* end = FindOrComment(start, nullptr);
-            *end = '\0';
-            entries->push_back({section, previous, CutSpace(start)});
+            entries->push_back({section, previous, start});
         } else if (*start == '[') {
             char* end = FindOrComment(start + 1, "]");
             if (*end == ']') {

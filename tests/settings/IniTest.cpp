@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "settings/Ini.h"
+#include "settings/IniCases.h"
 #include "support/TempDir.h"
 
 TEST(Ini, UpdatingKeepsCommentsUnknownKeysAndLineEnds) {
@@ -58,32 +59,12 @@ TEST(Ini, WhatIsWrittenReadsBackAndReadOnlyFilesStayUntouched) {
     EXPECT_EQ(entries.size(), 2u);
 }
 
-// Windows reads with its own reader; both must read a file alike.
+// Each system's own reader; on Linux, IniRulesTest also runs the cases through the
+// reader of Windows and the browser.
 TEST(Ini, ReadingFollowsTheSameRulesOnEverySystem) {
-    struct Case {
-        const char* name;
-        std::string text;
-        int result;
-        std::string entries;  // "section/key=value", joined by "|"
-    };
-    const Case cases[] = {
-        {"byte order mark, comment lines and an inline comment",
-         "\xEF\xBB\xBF; mine\n# also\n[window]\nmode = fit ; or stretch\n", 0, "window/mode=fit"},
-        {"a colon separates too; inner spaces stay", "[a]\nkey : two words  \n", 0, "a/key=two words"},
-        {"';' without a space before it is part of the value", "[a]\nk=v;x\n", 0, "a/k=v;x"},
-        {"an indented line continues the key", "[a]\nk = one\n  two\n", 0, "a/k=one|a/k=two"},
-        {"names are kept as written", "[ Sect ]\nKey=V\n", 0, " Sect /Key=V"},
-        {"entries before any section, empty values", "k=\n", 0, "/k="},
-        {"Windows line ends", "[a]\r\nk=v\r\n", 0, "a/k=v"},
-        {"the first bad line is reported, the rest still read", "[a\nk=v\nnope\n", 1, "/k=v"},
-    };
-    for (const Case& c : cases) {
-        TempDir dir;
-        WriteFile("t.ini", c.text);
-        std::vector<IniEntry> entries;
-        EXPECT_EQ(ReadIniFile("t.ini", &entries), c.result) << c.name;
-        std::string seen;
-        for (const IniEntry& e : entries) seen += (seen.empty() ? "" : "|") + e.section + "/" + e.key + "=" + e.value;
-        EXPECT_EQ(seen, c.entries) << c.name;
+    for (const IniCase& c : IniCases()) {
+        int result = 0;
+        EXPECT_EQ(ReadIniText(ReadIniFile, c.text, &result), c.entries) << c.name;
+        EXPECT_EQ(result, c.result) << c.name;
     }
 }
