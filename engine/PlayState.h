@@ -44,6 +44,7 @@ struct SlotScreen {
     uint32_t revision;       // changes with everything the screen shows
     int32_t states[SLOT_SCREEN_SLOTS];  // SlotState
     int64_t serial[SLOT_SCREEN_SLOTS];  // the order the slots were saved in
+    int64_t savedAt[SLOT_SCREEN_SLOTS]; // and when, which tells apart serials that tie
     char labels[SLOT_SCREEN_SLOTS][2][SLOT_LABEL_LENGTH + 1];
     char packages[SLOT_SCREEN_SLOTS][2 * SLOT_LABEL_LENGTH + 1];  // shown, never enforced
     Bitplane pictures[SLOT_SCREEN_SLOTS];  // the slots' pictures in the display format

@@ -1,19 +1,26 @@
 // A saved game's file, little-endian:
 //   "BIX2SAVE", the format version (u32), then chunks of a tag (4 bytes), a length (u32)
 //   and that many bytes, and last the CRC-32 of every byte before it (u32).
-// Chunks: "INFO" (title, content version, package identity, scene name, time), "PICT"
-// (the picture as PNG), "STAT" (the engine's state). Chunks of other tags are passed
-// over, so that a later version of this format may add some.
+// Chunks: "INFO" (title, content version, package identity, scene name, time, serial),
+// "PICT" (the picture as PNG), "STAT" (the engine's state). Chunks of other tags are
+// passed over, so that a later version of this format may add some.
+// The magic, the version's place, the INFO chunk's layout and the closing CRC-32 stay as
+// they are in every later version, so that a newer file still shows what it holds.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-constexpr uint32_t SAVE_FORMAT_VERSION = 1;
-// A file larger than this is no save of ours: the state is at most 64 KB, the picture
-// much less.
-constexpr size_t SAVE_MAX_FILE_BYTES = 1 << 20;
+// 1: the state's fields in each kind's order of that time. 2: the state starts with the
+// count of fields each kind saved, so that a kind may gain fields without a new version.
+constexpr uint32_t SAVE_FORMAT_VERSION = 2;
+// The largest file written or read. The load screen reads its files one at a time, so
+// this bounds what a hostile folder costs it; a game's own saves stay far below (the
+// state of this game is a few KB, the picture about 30 KB).
+constexpr size_t SAVE_MAX_FILE_BYTES = 4 << 20;
+// The longest text the INFO chunk keeps.
+constexpr size_t SAVE_MAX_INFO_TEXT = 1024;
 
 struct SaveInfo {
     std::string title;
@@ -35,10 +42,17 @@ enum SaveStatus : int32_t {
     SAVE_READ = 0,
     SAVE_DAMAGED = 1,       // cut, changed, or not a save at all
     SAVE_NEWER_FORMAT = 2,  // from a later version of the game: the info is still read
+    SAVE_OLDER_FORMAT = 3,  // from an earlier version: read whole, its state to be migrated
 };
 
+// Empty when the file would be larger than SAVE_MAX_FILE_BYTES or a text of its INFO
+// longer than SAVE_MAX_INFO_TEXT: nothing is written that could not be read back.
 std::vector<uint8_t> EncodeSaveFile(const SaveFile& file);
 
-// Reads every chunk. A newer format keeps the header's version and, when its INFO chunk
-// reads, the info; nothing else. Never reads outside the bytes.
+// Checks the CRC-32 before anything else, then reads every chunk. A newer format keeps
+// the header's version and, when its INFO chunk reads, the info; nothing else. Never
+// reads outside the bytes.
 SaveStatus DecodeSaveFile(const uint8_t* bytes, size_t size, SaveFile* out);
+
+// The width and height a PNG's header declares; false when it is no PNG header.
+bool PngHeaderSize(const std::vector<uint8_t>& png, int32_t* width, int32_t* height);

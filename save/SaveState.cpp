@@ -1,6 +1,7 @@
 #include "save/SaveState.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "engine/Coordinates.h"
 #include "engine/graph/Graph.h"
@@ -9,6 +10,7 @@
 #include "frame/Pointer.h"
 #include "platform/win/Win.h"
 #include "save/Bytes.h"
+#include "save/SaveFile.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
 #include "ui/CommandLine.h"
@@ -45,8 +47,28 @@ constexpr int32_t SceneObject::*kObjectFields[] = {
     &SceneObject::passive,    &SceneObject::frameDelay, &SceneObject::tick, &SceneObject::frame,
     &SceneObject::holdFrame,  &SceneObject::holdDelay};
 
+// The kinds in the order their field counts open the state (format version 2 on).
+enum Kind { KIND_POINTER, KIND_MENU, KIND_IMAGE_BUTTON, KIND_INVENTORY, KIND_ICON, KIND_TEXT, KIND_LINE, KIND_SCENE,
+            KIND_OBJECT, KIND_COUNT };
+
+template <typename T, size_t N>
+constexpr size_t Count(int32_t T::*const (&)[N]) {
+    return N;
+}
+
+// What each kind keeps now. A file may hold fewer (from before a field was added: the
+// element keeps its value from set-up) or more (from a later version: passed over).
+constexpr size_t kFields[KIND_COUNT] = {
+    Count(kPointerFields), Count(kMenuFields), Count(kImageButtonFields), Count(kInventoryFields), Count(kIconFields),
+    Count(kTextFields),    Count(kLineFields), Count(kSceneFields),       Count(kObjectFields)};
+// What each kind kept in format version 1, which wrote no counts.
+constexpr uint8_t kVersion1Fields[KIND_COUNT] = {10, 3, 4, 5, 5, 5, 7, 5, 10};
+// More fields than this for one kind is no state of ours.
+constexpr uint8_t kMaxFields = 64;
+
 constexpr size_t kPaletteBytes = 256 * 3;
-constexpr size_t kMaxText = 4096;
+// The time since the last tick is kept to the engine's own bound: one tick's length.
+constexpr uint32_t kMaxSinceTick = 48;
 
 // One element as saved: its id, its fields in its kind's order, what its sprite showed
 // (frame -1: it had none), and what only some kinds have.
@@ -62,6 +84,7 @@ struct Saved {
 };
 
 struct World {
+    uint8_t fields[KIND_COUNT] = {};  // the count each kind saved
     uint32_t sinceTick = 0;
     int32_t activeScene = -1;  // index among the scenes
     bool hasPointer = false, hasMenu = false, hasInventory = false, hasLine = false;
@@ -125,30 +148,31 @@ std::vector<Saved> GetList(ByteReader& r, size_t least, Each each) {
     return list;
 }
 
-template <typename T, size_t N>
-constexpr size_t Count(int32_t T::*const (&)[N]) {
-    return N;
-}
-
+// The state's bytes as elements, every count and index checked; false when they are
+// damaged. `limit` bounds each timed text, as the writer does.
 bool ReadWorld(const uint8_t* bytes, size_t size, World* w) {
     ByteReader r = ReadBytesOf(bytes, size);
+    for (uint8_t& count : w->fields) {
+        count = GetU8(r);
+        if (count > kMaxFields) r.ok = false;
+    }
+    const uint8_t* f = w->fields;
     w->sinceTick = GetU32(r);
     w->activeScene = GetI32(r);
-    if ((w->hasPointer = GetU8(r) != 0)) w->pointer = GetElement(r, Count(kPointerFields), true);
+    if ((w->hasPointer = GetU8(r) != 0)) w->pointer = GetElement(r, f[KIND_POINTER], true);
     if ((w->hasMenu = GetU8(r) != 0)) {
-        w->menu = GetElement(r, Count(kMenuFields), false);
+        w->menu = GetElement(r, f[KIND_MENU], false);
         for (int32_t i = 0; i < VERB_COUNT; ++i)
-            if ((w->hasVerb[i] = GetU8(r) != 0)) w->verbs[i] = GetElement(r, Count(kImageButtonFields), true);
+            if ((w->hasVerb[i] = GetU8(r) != 0)) w->verbs[i] = GetElement(r, f[KIND_IMAGE_BUTTON], true);
     }
-    const size_t buttonBytes = 4 * (1 + Count(kImageButtonFields) + 2);
-    w->buttons = GetList(r, buttonBytes, [&] { return GetElement(r, Count(kImageButtonFields), true); });
+    w->buttons = GetList(r, 4 * (1 + f[KIND_IMAGE_BUTTON] + 2),
+                         [&] { return GetElement(r, f[KIND_IMAGE_BUTTON], true); });
     if ((w->hasInventory = GetU8(r) != 0)) {
-        w->inventory = GetElement(r, Count(kInventoryFields), false);
+        w->inventory = GetElement(r, f[KIND_INVENTORY], false);
         w->inventory.items.resize(GetCount(r, 4));
         for (int32_t& id : w->inventory.items) id = GetI32(r);
     }
-    w->icons = GetList(r, 4 * (1 + Count(kIconFields) + 2),
-                       [&] { return GetElement(r, Count(kIconFields), true); });
+    w->icons = GetList(r, 4 * (1 + f[KIND_ICON] + 2), [&] { return GetElement(r, f[KIND_ICON], true); });
     w->fonts = GetList(r, 5, [&] {
         Saved s;
         s.id = GetI32(r);
@@ -158,29 +182,34 @@ bool ReadWorld(const uint8_t* bytes, size_t size, World* w) {
         }
         return s;
     });
-    w->texts = GetList(r, 5 + 4 * Count(kTextFields), [&] {
+    w->texts = GetList(r, 5 + 4 * f[KIND_TEXT], [&] {
         Saved s;
         s.hasText = GetU8(r) != 0;
-        s.text = GetString(r, kMaxText);
-        GetFields(r, s, Count(kTextFields));
+        s.text = GetString(r, SAVE_MAX_TEXT);
+        GetFields(r, s, f[KIND_TEXT]);
         return s;
     });
     if ((w->hasLine = GetU8(r) != 0)) {
-        w->line = GetElement(r, Count(kLineFields), false);
+        w->line = GetElement(r, f[KIND_LINE], false);
         w->line.text = GetString(r, SENTENCE_LENGTH);
     }
-    w->scenes = GetList(r, 4 * (2 + Count(kSceneFields)), [&] {
-        Saved s = GetElement(r, Count(kSceneFields), false);
-        s.children = GetList(r, 4 * (1 + Count(kObjectFields) + 2),
-                             [&] { return GetElement(r, Count(kObjectFields), true); });
+    w->scenes = GetList(r, 4 * (2 + f[KIND_SCENE]), [&] {
+        Saved s = GetElement(r, f[KIND_SCENE], false);
+        s.children = GetList(r, 4 * (1 + f[KIND_OBJECT] + 2), [&] { return GetElement(r, f[KIND_OBJECT], true); });
         return s;
     });
     const uint32_t values = GetCount(r, 8);
     for (uint32_t i = 0; i < values && r.ok; ++i) {
-        std::string name = GetString(r, kMaxText);
+        std::string name = GetString(r, SAVE_MAX_TEXT);
         w->values.emplace_back(std::move(name), GetI32(r));
     }
-    return r.ok && w->activeScene >= -1 && w->activeScene < int32_t(w->scenes.size());
+    if (!r.ok || r.left != 0 || w->activeScene < -1 || w->activeScene >= int32_t(w->scenes.size())) return false;
+    // The scroll row is a place in the carried items: at most one past the last row.
+    if (w->hasInventory && w->inventory.fields.size() > 3 &&
+        (w->inventory.fields[3] < 0 || uint32_t(w->inventory.fields[3]) > w->inventory.items.size()))
+        return false;
+    if (w->sinceTick > kMaxSinceTick) w->sinceTick = kMaxSinceTick;
+    return true;
 }
 
 // ---- Matching what the save names with what exists now
@@ -204,9 +233,10 @@ bool Match(Node* first, const std::vector<Saved>& saved, std::vector<Node*>* kep
     return false;
 }
 
+// The fields the file held; a field it lacks keeps its value from set-up.
 template <typename T, size_t N>
 void SetFields(T* node, const Saved& s, int32_t T::*const (&fields)[N]) {
-    for (size_t i = 0; i < N; ++i) node->*fields[i] = s.fields[i];
+    for (size_t i = 0; i < N && i < s.fields.size(); ++i) node->*fields[i] = s.fields[i];
 }
 
 void SetSprite(Sprite* sprite, const Saved& s) {
@@ -223,7 +253,7 @@ struct Plan {
     std::vector<std::vector<SceneObject*>> objects, goneObjects;
 };
 
-bool MakePlan(Engine* e, const World& w, Plan* p, std::string* why) {
+bool MakePlan(const Engine* e, const World& w, Plan* p, std::string* why) {
     if (w.hasPointer && (!e->mousePointer || e->mousePointer->id != w.pointer.id)) {
         *why = "no mouse pointer " + std::to_string(w.pointer.id) + " in this game";
         return false;
@@ -347,9 +377,20 @@ void DeclareSavedState(Engine* e, int32_t contentVersion, std::initializer_list<
     e->savedValues.assign(values.begin(), values.end());
 }
 
-std::vector<uint8_t> CaptureState(const Engine* e, uint32_t sinceTick) {
+std::vector<uint8_t> CaptureState(const Engine* e, uint32_t sinceTick, std::string* why) {
+    for (const TextOverlay* t = e->firstText; t; t = t->next)
+        if (t->text && std::strlen(t->text) > SAVE_MAX_TEXT) {
+            if (why) *why = "a timed text is longer than " + std::to_string(SAVE_MAX_TEXT) + " characters";
+            return {};
+        }
+    for (const SavedValue& v : e->savedValues)
+        if (std::strlen(v.name) > SAVE_MAX_TEXT) {
+            if (why) *why = "a saved value's name is longer than " + std::to_string(SAVE_MAX_TEXT) + " characters";
+            return {};
+        }
     ByteWriter w;
-    PutU32(w, sinceTick);
+    for (size_t count : kFields) PutU8(w, uint8_t(count));
+    PutU32(w, sinceTick < kMaxSinceTick ? sinceTick : kMaxSinceTick);
     int32_t active = -1, index = 0;
     for (const Scene* s = e->firstScene; s; s = s->next, ++index)
         if (s == e->activeScene) active = index;
@@ -411,7 +452,28 @@ std::vector<uint8_t> CaptureState(const Engine* e, uint32_t sinceTick) {
         PutString(w, v.name);
         PutI32(w, *v.value);
     }
+    if (w.bytes.size() > SAVE_MAX_STATE_BYTES) {
+        if (why) *why = "the game's state is larger than " + std::to_string(SAVE_MAX_STATE_BYTES >> 20) + " MB";
+        return {};
+    }
     return std::move(w.bytes);
+}
+
+bool MigrateState(uint32_t fromVersion, std::vector<uint8_t>* state) {
+    if (fromVersion == 0 || fromVersion > SAVE_FORMAT_VERSION) return false;
+    // Version 1 wrote no field counts: they were those of its time.
+    if (fromVersion == 1) state->insert(state->begin(), std::begin(kVersion1Fields), std::end(kVersion1Fields));
+    return true;
+}
+
+bool CheckState(const Engine* e, const uint8_t* bytes, size_t size, std::string* why) {
+    World w;
+    Plan p;
+    if (!ReadWorld(bytes, size, &w)) {
+        *why = "the state is damaged";
+        return false;
+    }
+    return MakePlan(e, w, &p, why);
 }
 
 bool RestoreState(Engine* e, const uint8_t* bytes, size_t size, std::string* why) {

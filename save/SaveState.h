@@ -15,8 +15,21 @@
 // that saved games keep. A save made under another version is not loaded.
 void DeclareSavedState(Engine* engine, int32_t contentVersion, std::initializer_list<SavedValue> values);
 
-// The state now; `sinceTick` is the time since the last game tick to keep.
-std::vector<uint8_t> CaptureState(const Engine* engine, uint32_t sinceTick);
+// The longest timed text or saved value's name a state keeps, and the largest state: a
+// game past either is refused when saving, never written unreadable.
+constexpr size_t SAVE_MAX_TEXT = 65536;
+constexpr size_t SAVE_MAX_STATE_BYTES = 3 << 20;
+
+// The state now; `sinceTick` is the time since the last game tick to keep (at most one
+// tick). Empty, with the reason in `why`, when it is past the limits above.
+std::vector<uint8_t> CaptureState(const Engine* engine, uint32_t sinceTick, std::string* why = nullptr);
+
+// A state saved by an earlier format version (SaveFile.h) in today's form; false when
+// there is no way from that version.
+bool MigrateState(uint32_t fromVersion, std::vector<uint8_t>* state);
+
+// The state would load into this game: RestoreState's checks, with nothing changed.
+bool CheckState(const Engine* engine, const uint8_t* bytes, size_t size, std::string* why);
 
 // Puts the state back without a notification: elements the save lacks are deleted, the
 // active scene's images change as an activation changes them, and every sprite shows

@@ -45,6 +45,7 @@ void ListSlots(Engine* e) {
         const SlotEntry entry = ReadSlot(e, i + 1);
         s.states[i] = entry.state;
         s.serial[i] = entry.file.info.serial;
+        s.savedAt[i] = entry.file.info.savedAt;
         char when[32] = "";
         const time_t at = time_t(entry.file.info.savedAt);
         struct tm local {};
@@ -64,13 +65,18 @@ void ListSlots(Engine* e) {
     }
 }
 
+// Slot a was saved after slot b: by serial, and by date where serials tie.
+bool Newer(const SlotScreen& s, int32_t a, int32_t b) {
+    return s.serial[a] != s.serial[b] ? s.serial[a] > s.serial[b] : s.savedAt[a] > s.savedAt[b];
+}
+
 int32_t FirstChoice(const SlotScreen& s, int32_t mode) {
     int32_t best = -1;
     for (int32_t i = 0; i < SLOT_SCREEN_SLOTS; ++i) {
         if (mode == SLOT_SCREEN_SAVE) {
             if (s.states[i] == SLOT_EMPTY) return i;
-            if (best < 0 || s.serial[i] < s.serial[best]) best = i;
-        } else if (s.states[i] == SLOT_READY && (best < 0 || s.serial[i] > s.serial[best])) {
+            if (best < 0 || Newer(s, best, i)) best = i;
+        } else if (s.states[i] == SLOT_READY && (best < 0 || Newer(s, i, best))) {
             best = i;
         }
     }
@@ -100,8 +106,9 @@ void Act(Engine* e) {
         const std::vector<uint8_t> picture = s.frozen;
         const uint32_t sinceTick = s.sinceTick;
         CloseSlotScreen(e);
-        Note(e, SaveGameToSlot(e, slot, picture, sinceTick) ? "Saved to slot " + std::to_string(slot)
-                                                            : std::string("The game could not be saved"));
+        std::string why;
+        Note(e, SaveGameToSlot(e, slot, picture, sinceTick, &why) ? "Saved to slot " + std::to_string(slot)
+                                                                  : "The game could not be saved: " + why);
         return;
     }
     if (s.states[s.chosen] != SLOT_READY) {

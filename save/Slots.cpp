@@ -1,5 +1,6 @@
 #include "save/Slots.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -70,14 +71,29 @@ SlotEntry ReadSlot(const Engine* e, int32_t slot) {
         return entry;
     }
     const SaveStatus status = DecodeSaveFile(bytes.data(), bytes.size(), &entry.file);
-    if (status == SAVE_NEWER_FORMAT)
+    std::vector<uint8_t>().swap(bytes);
+    if (status == SAVE_NEWER_FORMAT) {
         entry.state = SLOT_NEWER;
-    else if (status != SAVE_READ)
+    } else if (status == SAVE_DAMAGED ||
+               (status == SAVE_OLDER_FORMAT && !MigrateState(entry.file.formatVersion, &entry.file.state))) {
         entry.state = SLOT_DAMAGED;
-    else if (entry.file.info.title != e->title || entry.file.info.contentVersion != e->contentSaveVersion)
+    } else if (entry.file.info.title != e->title || entry.file.info.contentVersion != e->contentSaveVersion) {
         entry.state = SLOT_OTHER_CONTENT;
-    else
+    } else if (!CheckState(e, entry.file.state.data(), entry.file.state.size(), &entry.why)) {
+        // Listed with its reason rather than as ready and then refused.
+        entry.state = entry.why == "the state is damaged" ? SLOT_DAMAGED : SLOT_OTHER_CONTENT;
+    } else {
         entry.state = SLOT_READY;
+    }
+    if (entry.state != SLOT_READY) {
+        entry.file.state.clear();
+        if (entry.why.empty()) entry.why = entry.state == SLOT_EMPTY ? "it is empty" : SlotStateText(entry.state);
+    }
+    // Only a picture of a slot's own size is ever decoded.
+    int32_t width = 0, height = 0;
+    if (!PngHeaderSize(entry.file.picture, &width, &height) || width != SAVE_PICTURE_WIDTH ||
+        height != SAVE_PICTURE_HEIGHT)
+        entry.file.picture.clear();
     return entry;
 }
 
@@ -91,7 +107,8 @@ const char* SlotStateText(int32_t state) {
     }
 }
 
-bool SaveGameToSlot(Engine* e, int32_t slot, const std::vector<uint8_t>& picture, uint32_t sinceTick) {
+bool SaveGameToSlot(Engine* e, int32_t slot, const std::vector<uint8_t>& picture, uint32_t sinceTick,
+                    std::string* note) {
     if (!IsSlot(slot)) return false;
     SaveFile file;
     file.formatVersion = SAVE_FORMAT_VERSION;
@@ -103,14 +120,24 @@ bool SaveGameToSlot(Engine* e, int32_t slot, const std::vector<uint8_t>& picture
     file.info.serial = 1;
     for (int32_t other = 1; other <= SAVE_SLOT_COUNT; ++other) {
         const SlotEntry entry = ReadSlot(e, other);
+        // At the top of the range serials tie, and the dates tell the newest.
         if (entry.state != SLOT_EMPTY && entry.file.info.serial >= file.info.serial)
-            file.info.serial = entry.file.info.serial + 1;
+            file.info.serial = entry.file.info.serial < INT64_MAX ? entry.file.info.serial + 1 : INT64_MAX;
     }
     file.picture = picture;
-    file.state = CaptureState(e, sinceTick);
     std::string why;
-    if (!WriteFileWhole(SlotPath(slot), EncodeSaveFile(file), &why)) {
+    file.state = CaptureState(e, sinceTick, &why);
+    const std::vector<uint8_t> bytes = file.state.empty() ? std::vector<uint8_t>() : EncodeSaveFile(file);
+    if (bytes.empty()) {
+        if (why.empty()) why = "the save would be larger than " + std::to_string(SAVE_MAX_FILE_BYTES >> 20) + " MB";
         LogFailure(e, "Saving to", slot, why);
+        if (note) *note = "too large";
+        return false;
+    }
+    WriteFailure failure = WRITE_FAILED;
+    if (!WriteFileWhole(SlotPath(slot), bytes, &why, &failure)) {
+        LogFailure(e, "Saving to", slot, why);
+        if (note) *note = WriteFailureText(failure);
         return false;
     }
     Log(e->log, Session, ("Game saved to slot " + std::to_string(slot) + ".").c_str());
@@ -125,7 +152,7 @@ bool LoadGameFromSlot(Engine* e, int32_t slot) {
     }
     const SlotEntry entry = ReadSlot(e, slot);
     if (entry.state != SLOT_READY) {
-        LogFailure(e, "Loading", slot, entry.state == SLOT_EMPTY ? "it is empty" : SlotStateText(entry.state));
+        LogFailure(e, "Loading", slot, entry.why);
         return false;
     }
     std::string why;

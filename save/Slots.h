@@ -25,6 +25,7 @@ enum SlotState : int32_t {
 struct SlotEntry {
     int32_t state = SLOT_EMPTY;
     SaveFile file;  // the info and picture read; the state only when ready
+    std::string why;  // what keeps it from loading, for the log
 };
 
 // The package the game runs on, in words: its resources' count and a checksum of its
@@ -34,7 +35,8 @@ std::string PackageIdentity(const Engine* engine);
 // The slot's file (1..8).
 std::string SlotPath(int32_t slot);
 
-// What the slot holds, read and checked; never fails.
+// What the slot holds, read and checked as a load would check it (an earlier format's
+// state migrated); its picture only when its header says a slot's size. Never fails.
 SlotEntry ReadSlot(const Engine* engine, int32_t slot);
 
 // The slot's state in the player's words: "empty", "damaged", "newer version",
@@ -42,9 +44,12 @@ SlotEntry ReadSlot(const Engine* engine, int32_t slot);
 const char* SlotStateText(int32_t state);
 
 // Saves the game into the slot (1..8) with the picture given (PNG) and the state now,
-// `sinceTick` after the last tick. False when the slot is no slot or the file cannot be
-// written; the log says why, and the slot's old save stays as it was.
-bool SaveGameToSlot(Engine* engine, int32_t slot, const std::vector<uint8_t>& picture, uint32_t sinceTick);
+// `sinceTick` after the last tick. False when the slot is no slot, the state is past
+// what a save holds, or the file cannot be written; the log says why, `note` says it in
+// a player's words ("disk full", "read-only", "in use", "too large", "failed"), and the
+// slot's old save stays as it was.
+bool SaveGameToSlot(Engine* engine, int32_t slot, const std::vector<uint8_t>& picture, uint32_t sinceTick,
+                    std::string* note = nullptr);
 
 // Loads the slot's save, then raises NOTIFY_GAME_LOADED (p1 the slot). False, with the
 // game unchanged and the log saying why, when the slot is no slot, holds nothing
