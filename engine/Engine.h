@@ -96,7 +96,6 @@ struct Engine {
     // device start, so that the first frame after it is always shown.
     std::vector<uint8_t> shownPicture;
     std::vector<uint8_t> describedPicture;  // the frame's own, kept to reuse its memory
-    int32_t drawUnchangedFrames;  // tests only: draw and present every frame, changed or not
     Scene* firstScene;
     Scene* activeScene;
     Archive* archive;

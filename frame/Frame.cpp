@@ -20,6 +20,9 @@
 
 namespace {
 
+// Tests time the loop by presenting a picture that never changes (platform/Testing.h).
+bool drawUnchangedFrames = false;
+
 void Tick(Engine* e) {
     if (TimeSince(e->frameTime, e->lastTickTime) < TickInterval) return;
     e->lastTickTime += TickInterval;
@@ -71,6 +74,8 @@ void Statistics(Engine* e) {
 
 }  // namespace
 
+void DrawUnchangedFramesForTesting(bool draw) { drawUnchangedFrames = draw; }
+
 int32_t ComposeFrame(Engine* e, int32_t present) {
     if (!e->devicesUp) return 0;
     e->frameTime = WIN_GetTime();
@@ -80,7 +85,7 @@ int32_t ComposeFrame(Engine* e, int32_t present) {
         ExpireNotice(e);
         std::vector<uint8_t>& described = e->describedPicture;
         const bool known = DescribePicture(e, &described);
-        if (known && described == e->shownPicture && !e->drawUnchangedFrames) return 0;
+        if (known && described == e->shownPicture && !drawUnchangedFrames) return 0;
         // Room to spare, so that a slightly longer description later needs no allocation.
         if (known && e->shownPicture.capacity() < described.size()) e->shownPicture.reserve(described.size() * 2);
         if (known) e->shownPicture.assign(described.begin(), described.end());

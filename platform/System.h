@@ -44,17 +44,28 @@ bool ReadFileAt(FileAccess* file, int64_t offset, void* out, int64_t n);
 
 void CloseFileAccess(FileAccess* file);
 
-// Tests only: no read returns more than `bytes` (0: no limit), as a slow device may.
-void LimitReadsForTesting(int64_t bytes);
+// Why a whole write failed, as a player is told it.
+enum WriteFailure : int32_t { WRITE_FAILED = 0, WRITE_DISK_FULL = 1, WRITE_READ_ONLY = 2, WRITE_IN_USE = 3 };
 
-// Writes the bytes to a temporary file beside `path`, flushes it to the disk and
-// renames it over `path`: the file holds the old bytes or the new, never a mix. False,
-// with the reason in words and `path` untouched, when any step fails.
-bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why);
+// "failed", "disk full", "read-only", "in use".
+inline const char* WriteFailureText(WriteFailure failure) {
+    switch (failure) {
+        case WRITE_DISK_FULL: return "disk full";
+        case WRITE_READ_ONLY: return "read-only";
+        case WRITE_IN_USE: return "in use";
+        default: return "failed";
+    }
+}
 
-// Tests only: every whole write fails after writing part of its temporary file, as on
-// a full disk.
-void FailWritesForTesting(bool fail);
+// Writes the bytes to a temporary file of its own beside `path` (two programs writing
+// one path never share one), flushes it to the disk and renames it over `path`, so
+// that the rename outlives a power cut: `path` holds the old bytes or the new, never a
+// mix. A `path` marked read-only is never replaced. False when a step fails, with the
+// system's message and code in `why` and the kind in `failure` (when given); `path`
+// is then untouched, but for a failed flush of the folder after the rename, where the
+// new bytes are in place but may not outlive a power cut.
+bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
+                    WriteFailure* failure = nullptr);
 
 // --- Places
 

@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <locale.h>
+#include <utility>
 
 #include "platform/System.h"
 
@@ -36,6 +39,12 @@ constexpr int64_t kSettledNanoseconds = 2'000'000'000;
 
 int64_t readLimit = 0;
 bool failWrites = false;
+std::function<void(const std::string&)> writeRecorder;
+
+// Costs a test of an empty function when no test records.
+void Step(const char* step, const std::string& name = "") {
+    if (writeRecorder) writeRecorder(name.empty() ? std::string(step) : std::string(step) + " " + name);
+}
 
 }  // namespace
 
@@ -99,13 +108,67 @@ void CloseFileAccess(FileAccess* file) {
 
 void LimitReadsForTesting(int64_t bytes) { readLimit = bytes; }
 
-bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
-    const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        *why = std::strerror(errno);
-        return false;
+namespace {
+
+WriteFailure FailureOf(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return WRITE_DISK_FULL;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return WRITE_READ_ONLY;
+        case EBUSY:
+        case ETXTBSY:
+            return WRITE_IN_USE;
+        default:
+            return WRITE_FAILED;
     }
+}
+
+bool Failed(int error, std::string* why, WriteFailure* failure) {
+    *why = std::string(std::strerror(error)) + " (error " + std::to_string(error) + ")";
+    if (failure) *failure = FailureOf(error);
+    return false;
+}
+
+// Created only where no file is: the process id keeps two programs apart, the count
+// two writes of one program; a name left by a crashed program is passed over.
+int CreateTemporary(const std::string& path, std::string* temporary) {
+    static std::atomic<uint32_t> count{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temporary = path + "." + std::to_string(getpid()) + "-" + std::to_string(++count) + ".tmp";
+        const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The rename is an entry of the folder: until the folder is flushed, a power cut may
+// bring the old file back. Systems that cannot flush a folder, or open one, have
+// nothing to flush.
+int FlushFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const int error = fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP ? errno : 0;
+    close(fd);
+    return error;
+}
+
+}  // namespace
+
+bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
+                    WriteFailure* failure) {
+    // By the file's own mode, not access(): the superuser may write anything.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+        return Failed(EACCES, why, failure);
+    std::string temporary;
+    const int fd = CreateTemporary(path, &temporary);
+    if (fd < 0) return Failed(errno, why, failure);
     size_t done = 0;
     int error = 0;
     while (done < bytes.size() && !error) {
@@ -116,16 +179,30 @@ bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, 
         else done += size_t(wrote);
         if (failWrites && !error) error = ENOSPC;
     }
-    if (!error && fsync(fd) != 0) error = errno;
+    if (!error) {
+        Step("write", temporary);
+        Step("flush file");
+        if (fsync(fd) != 0) error = errno;
+    }
     if (close(fd) != 0 && !error) error = errno;
-    if (!error && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (!error) return true;
-    unlink(temporary.c_str());
-    *why = std::strerror(error);
-    return false;
+    if (!error) {
+        Step("rename");
+        if (rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    }
+    if (error) {
+        unlink(temporary.c_str());
+        return Failed(error, why, failure);
+    }
+    Step("flush folder");
+    error = FlushFolderOf(path);
+    return error ? Failed(error, why, failure) : true;
 }
 
 void FailWritesForTesting(bool fail) { failWrites = fail; }
+
+void RecordWritesForTesting(std::function<void(const std::string& step)> recorder) {
+    writeRecorder = std::move(recorder);
+}
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");

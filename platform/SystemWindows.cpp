@@ -1,17 +1,21 @@
-// Windows: the C runtime's 64-bit file calls, std::filesystem, the system's own message
-// box and locale formats. Programs run from the folder they were unpacked to, which
-// holds the package, so no install tree is looked for; no path is watched, and the
-// options file is read by inih's rules (IniRules.cpp).
+// Windows: the C runtime's 64-bit file calls for reading, the system's own for whole
+// writes, std::filesystem, the system's message box and locale formats. Programs run
+// from the folder they were unpacked to, which holds the package, so no install tree is
+// looked for; no path is watched, and the options file is read by inih's rules
+// (IniRules.cpp).
 #include <sys/stat.h>
-#include <io.h>
 #include <sys/types.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <utility>
 
 #include "platform/System.h"
 #include "platform/win/Win.h"
@@ -28,6 +32,12 @@ namespace {
 
 int64_t readLimit = 0;
 bool failWrites = false;
+std::function<void(const std::string&)> writeRecorder;
+
+// Costs a test of an empty function when no test records.
+void Step(const char* step, const std::string& name = "") {
+    if (writeRecorder) writeRecorder(name.empty() ? std::string(step) : std::string(step) + " " + name);
+}
 
 }  // namespace
 
@@ -103,35 +113,107 @@ void CloseFileAccess(FileAccess* file) {
 
 void LimitReadsForTesting(int64_t bytes) { readLimit = bytes; }
 
-bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
-    const std::string temporary = path + ".tmp";
-    std::FILE* stream = std::fopen(temporary.c_str(), "wb");
-    if (!stream) {
-        *why = std::strerror(errno);
-        return false;
+namespace {
+
+// The system's own words for the code, without the closing stop the log adds itself.
+std::string SystemMessage(DWORD code) {
+    char* text = nullptr;
+    const DWORD n = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string words = n && text ? std::string(text, n) : "Unknown error";
+    LocalFree(text);
+    while (!words.empty() && (words.back() == '.' || std::isspace(static_cast<unsigned char>(words.back()))))
+        words.pop_back();
+    return words + " (error " + std::to_string(code) + ")";
+}
+
+// `renaming`: the temporary file was made in the folder, so a denied rename is another
+// program holding the old file open, not a folder closed to writing.
+WriteFailure FailureOf(DWORD code, bool renaming) {
+    switch (code) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return WRITE_DISK_FULL;
+        case ERROR_ACCESS_DENIED:
+            return renaming ? WRITE_IN_USE : WRITE_READ_ONLY;
+        case ERROR_WRITE_PROTECT:
+        case ERROR_FILE_READ_ONLY:
+            return WRITE_READ_ONLY;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE:
+            return WRITE_IN_USE;
+        default:
+            return WRITE_FAILED;
     }
-    const size_t ask = failWrites ? bytes.size() / 2 : bytes.size();
-    bool ok = std::fwrite(bytes.data(), 1, ask, stream) == ask && !failWrites;
-    int error = ok ? 0 : (failWrites ? ENOSPC : errno);
-    if (ok && (std::fflush(stream) != 0 || _commit(_fileno(stream)) != 0)) {
-        ok = false;
-        error = errno;
-    }
-    if (std::fclose(stream) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ok = false;
-        error = EACCES;
-    }
-    if (ok) return true;
-    std::remove(temporary.c_str());
-    *why = std::strerror(error);
+}
+
+bool Failed(DWORD code, bool renaming, std::string* why, WriteFailure* failure) {
+    *why = SystemMessage(code);
+    if (failure) *failure = FailureOf(code, renaming);
     return false;
 }
 
+// Created only where no file is: the process id keeps two programs apart, the count
+// two writes of one program; a name left by a crashed program is passed over.
+HANDLE CreateTemporary(const std::string& path, std::string* temporary) {
+    static std::atomic<uint32_t> count{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temporary = path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count) + ".tmp";
+        const HANDLE file =
+            CreateFileA(temporary->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
+                    WriteFailure* failure) {
+    // The rename would replace a read-only file all the same.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        (attributes & FILE_ATTRIBUTE_READONLY))
+        return Failed(ERROR_FILE_READ_ONLY, false, why, failure);
+    std::string temporary;
+    const HANDLE file = CreateTemporary(path, &temporary);
+    if (file == INVALID_HANDLE_VALUE) return Failed(GetLastError(), false, why, failure);
+    size_t done = 0;
+    DWORD error = 0;
+    while (done < bytes.size() && !error) {
+        const size_t left = failWrites ? std::min<size_t>(bytes.size() - done, bytes.size() / 2 + 1) : bytes.size() - done;
+        const DWORD ask = DWORD(std::min<size_t>(left, 1u << 30));
+        DWORD wrote = 0;
+        if (!WriteFile(file, bytes.data() + done, ask, &wrote, nullptr)) error = GetLastError();
+        else if (wrote == 0) error = ERROR_WRITE_FAULT;
+        else done += wrote;
+        if (failWrites && !error) error = ERROR_DISK_FULL;
+    }
+    if (!error) {
+        Step("write", temporary);
+        Step("flush file");
+        if (!FlushFileBuffers(file)) error = GetLastError();
+    }
+    if (!CloseHandle(file) && !error) error = GetLastError();
+    if (error) {
+        DeleteFileA(temporary.c_str());
+        return Failed(error, false, why, failure);
+    }
+    // Written through: the call returns once the rename is on the disk.
+    Step("rename written through");
+    if (MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    error = GetLastError();
+    DeleteFileA(temporary.c_str());
+    return Failed(error, true, why, failure);
+}
+
 void FailWritesForTesting(bool fail) { failWrites = fail; }
+
+void RecordWritesForTesting(std::function<void(const std::string& step)> recorder) {
+    writeRecorder = std::move(recorder);
+}
 
 std::string ProgramFolder() { return ""; }
 

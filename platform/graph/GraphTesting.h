@@ -1,15 +1,10 @@
-// Hooks for tests and tools: what the platform answers, and what was drawn.
+// Hooks for tests and tools: what was drawn and decoded. The switches that change what
+// the platform answers are in platform/Testing.h.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "engine/graph/Graph.h"
-
-// The version GRAPH_GetPlatformVersion answers; a negative value restores the real one.
-void GRAPH_SetPlatformVersionForTesting(int32_t version);
-
-// The list GRAPH_GetDisplayModes answers, in this order; null restores the real list.
-void GRAPH_SetDisplayModesForTesting(const std::vector<DisplayMode>* modes);
 
 // The back buffer as it stands (width 0 while the device is down).
 struct GraphSurface {
@@ -41,8 +36,6 @@ int32_t GRAPH_FileReadCount();
 // the sprite has no such frame.
 const Bitplane* GRAPH_SpriteFrame(const Sprite* sprite, int32_t frame);
 
-// Which of the fade's inner loops GRAPH_ProjectScreen runs: the one chosen for this
-// processor, the baseline instruction set's, or AVX2's. False, and no change, where
-// the processor lacks the routine asked for.
+// The fade's inner loops, as tests choose them (GRAPH_UseFadeRoutineForTesting): the
+// one chosen for this processor, the baseline instruction set's, or AVX2's.
 enum { GRAPH_FADE_BEST, GRAPH_FADE_BASELINE, GRAPH_FADE_AVX2 };
-bool GRAPH_UseFadeRoutineForTesting(int32_t routine);

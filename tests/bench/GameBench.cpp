@@ -20,6 +20,7 @@
 #include "engine/Window.h"
 #include "frame/Elements.h"
 #include "frame/Frame.h"
+#include "platform/Testing.h"
 #include "platform/graph/GraphTesting.h"
 #include "platform/win/WinNull.h"
 #include "save/SaveFile.h"

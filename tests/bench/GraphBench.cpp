@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/graph/Graph.h"
+#include "platform/Testing.h"
 #include "platform/graph/GraphTesting.h"
 
 namespace {

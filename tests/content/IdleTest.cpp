@@ -64,7 +64,7 @@ protected:
         GRAPH_SetPresenter(&kRecordingPresenter);
         onGame = [this](int32_t id, int32_t code, int32_t p1, int32_t p2) { return HandleGameEvent(e, id, code, p1, p2); };
         Start();
-        e->drawUnchangedFrames = skip ? 0 : 1;
+        DrawUnchangedFramesForTesting(!skip);
         Step(120);  // the opening, fading in
         Press(300, 200);  // continue
         Step(60);         // the office fading in

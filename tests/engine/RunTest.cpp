@@ -152,7 +152,7 @@ TEST_F(RunTest, AQuitAnswerOf0KeepsRunning) {
 }
 
 TEST_F(RunTest, LoopComposesFramesOnlyWhileTheDevicesAreUp) {
-    e->drawUnchangedFrames = 1;
+    DrawUnchangedFramesForTesting(true);
     std::vector<int32_t> presented;
     const int32_t result = RunWith([&](int32_t frame) {
         if (frame == 2) WIN_NullSend(WM_ACTIVATE, 0, 0);
@@ -338,7 +338,7 @@ TEST_F(RunTest, WithoutVsyncPresentsKeepToTheDisplaysRefreshAndTheTickTo48Ms) {
     } cases[] = {{false, 0, 60}, {false, 75, 75}, {false, 144, 144}, {false, 50, 50}, {true, 60, 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "presents wait " << c.presentsWait << ", refresh " << c.refreshRate);
-        e->drawUnchangedFrames = 1;  // a picture that never changes, presented all the same
+        DrawUnchangedFramesForTesting(true);  // a picture that never changes, presented all the same
         WIN_NullSetTime(0);
         WIN_NullSetDisplayTiming({c.presentsWait, c.refreshRate});
         SetDisplayMode(e, 640, 480, 16);

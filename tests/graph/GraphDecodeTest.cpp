@@ -10,6 +10,7 @@
 
 #include "archive/Archive.h"
 #include "platform/System.h"
+#include "platform/Testing.h"
 #include "support/Bmp.h"
 #include "support/GraphFixture.h"
 #include "support/OnSystem.h"

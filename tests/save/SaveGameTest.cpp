@@ -11,6 +11,7 @@
 #include "engine/Coordinates.h"
 #include "frame/Layers.h"
 #include "platform/System.h"
+#include "platform/Testing.h"
 #include "save/SaveFile.h"
 #include "save/SlotScreen.h"
 #include "save/Slots.h"

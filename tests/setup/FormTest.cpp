@@ -8,6 +8,7 @@
 #include "engine/Config.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
+#include "platform/Testing.h"
 #include "platform/graph/GraphTesting.h"
 #include "setup/Form.h"
 #include "support/CfgFile.h"

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Testing.h"
 #include "platform/graph/GraphTesting.h"
 #include "setup/Main.h"
 #include "support/CfgFile.h"

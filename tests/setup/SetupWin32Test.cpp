@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/Testing.h"
 #include "platform/graph/GraphTesting.h"
 #include "support/TempDir.h"
 

@@ -14,6 +14,7 @@
 #include "engine/Window.h"
 #include "frame/Frame.h"
 #include "platform/audio/BassNull.h"
+#include "platform/Testing.h"
 #include "platform/graph/GraphTesting.h"
 #include "platform/win/WinNull.h"
 #include "scene/Scene.h"
@@ -52,6 +53,7 @@ protected:
         WIN_NullReset();
         BASS_NullReset();
         GRAPH_SetPlatformVersionForTesting(-1);
+        DrawUnchangedFramesForTesting(false);
         e = CreateEngine("Test");
         SetDebugMode(e, 4);
     }

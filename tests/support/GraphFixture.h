@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/graph/Graph.h"
+#include "platform/Testing.h"
 #include "platform/graph/GraphTesting.h"
 
 // A true-colour (XRGB8888) bitplane whose pixel (x, y) is colour(x, y).

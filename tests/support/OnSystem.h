@@ -20,9 +20,11 @@ constexpr bool kUnderAddressSanitizer = false;
 #endif
 
 // The program's memory has a ceiling a test can reach: the browser's WebAssembly memory,
-// grown up to its fixed maximum.
+// grown up to its fixed maximum. Its build has no threads either.
 #ifdef __EMSCRIPTEN__
 constexpr bool kMemoryHasACeiling = true;
+constexpr bool kThreadsRun = false;
 #else
 constexpr bool kMemoryHasACeiling = false;
+constexpr bool kThreadsRun = true;
 #endif

@@ -127,5 +127,29 @@ class SeamCheck(unittest.TestCase):
                                     out)
 
 
+class TestingHeaderCheck(unittest.TestCase):
+    def test_only_tests_include_the_testing_header(self):
+        cases = [
+            # (path, text, the line it reports or None when allowed)
+            ("frame/Frame.cpp", "#include <vector>\n\n#include \"platform/Testing.h\"\n",
+             "frame/Frame.cpp:3: includes platform/Testing.h"),
+            ("platform/SystemPosix.cpp", "#include \"Testing.h\"\n", "platform/SystemPosix.cpp:1: includes"),
+            ("tools/bench/Probe.h", "  #  include \"platform/Testing.h\"\n", "tools/bench/Probe.h:1: includes"),
+            ("tests/platform/WriteTest.cpp", "#include \"platform/Testing.h\"\n", None),
+            ("tests/support/Fixture.h", "#include \"platform/Testing.h\"\n", None),
+            ("engine/Engine.cpp", "#include \"engine/Testing.h\"\n// platform/Testing.h in words\n", None),
+        ]
+        for path, text, report in cases:
+            with self.subTest(path):
+                code, out = run_check({**ALLOWED_TREE, path: text})
+                if report is None:
+                    self.assertEqual(code, 0, out)
+                    self.assertNotIn("includes", out)
+                else:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(report, out)
+                    self.assertTrue(out.endswith("failed: the testing header included outside tests/\n"), out)
+
+
 if __name__ == "__main__":
     unittest.main()

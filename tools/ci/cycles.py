@@ -12,6 +12,9 @@ Outside platform/, no #if may test a system, compiler or processor macro (tests 
 tests/support/OnSystem.h instead); and only a processor's own files (*_x86_64.cpp and
 the like) may hold a target attribute or ask the processor what it supports.
 
+Only tests include the testing header (platform/Testing.h), whose switches no program
+may reach.
+
 Usage: cycles.py [ROOT]   (ROOT defaults to the repository this script sits in)
 """
 import os
@@ -43,6 +46,8 @@ PROCESSOR_ONLY = re.compile(r'__attribute__\s*\(\(\s*target\s*\(|__builtin_cpu_'
 PROCESSOR_FILE = re.compile(r'_(x86_64|aarch64|arm|wasm)\.cpp$')
 # The one file where tests learn what they run on.
 CHOICE_HELPER = "tests/support/OnSystem.h"
+# The switches for tests only.
+TESTING_HEADER = "platform/Testing.h"
 
 
 def collect_units(root):
@@ -180,11 +185,36 @@ def misplaced_choices(root):
     return found
 
 
+def testing_includes(root):
+    """Each line outside tests/ that includes the testing header."""
+    found = []
+    for folder, dirs, files in os.walk(root):
+        rel = os.path.relpath(folder, root).replace(os.sep, "/")
+        if rel == ".":
+            dirs[:] = sorted(d for d in dirs if d not in ("build", "tests") and not d.startswith("."))
+        else:
+            dirs.sort()
+        for name in sorted(files):
+            if os.path.splitext(name)[1] not in (".cpp", ".h", ".c", ".cc"):
+                continue
+            path = os.path.normpath(os.path.join(rel, name)).replace(os.sep, "/")
+            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+                text = source.read()
+            for match in INCLUDE.finditer(text):
+                named = os.path.normpath(os.path.join(os.path.dirname(path), match.group(1))).replace(os.sep, "/")
+                if TESTING_HEADER in (match.group(1), named):
+                    found.append(f"{path}:{text.count(chr(10), 0, match.start(1)) + 1}: includes {TESTING_HEADER}")
+    return found
+
+
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     choices = misplaced_choices(root)
     for choice in choices:
         print(choice)
+    testing = testing_includes(root)
+    for line in testing:
+        print(line)
     units = collect_units(root)
     edges = collect_edges(root, units)
     cycles = [c for c in strongly_connected(edges) if len(c) > 1]
@@ -202,7 +232,9 @@ def main(argv):
           + ("failed: a cycle of use that is not allowed" if failed else "all allowed"))
     if choices:
         print("failed: a choice of system, compiler or processor outside its seam")
-    return 1 if failed or choices else 0
+    if testing:
+        print("failed: the testing header included outside tests/")
+    return 1 if failed or choices or testing else 0
 
 
 if __name__ == "__main__":
