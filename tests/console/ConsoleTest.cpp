@@ -1,7 +1,11 @@
 // The console's screen editor, commands and drawing.
+#include <algorithm>
+#include <filesystem>
+
 #include "console/Console.h"
 #include "content/Game.h"
 #include "frame/Input.h"
+#include "save/Slots.h"
 #include "support/EngineFixture.h"
 #include "ui/Icon.h"
 #include "ui/Inventory.h"
@@ -70,6 +74,30 @@ TEST_F(ConsoleTest, CommandsAnswerAsTheTableSays) {
     for (const Case& c : cases) EXPECT_EQ(Type(c.line), c.answer) << c.line;
     Type("scene bb8");
     EXPECT_EQ(ActiveSceneId(e), 3000);
+}
+
+// Slots are 1 to 8, the first and the last taken like any other; nothing is written
+// or loaded for a number outside.
+TEST_F(ConsoleTest, SaveAndLoadTakeEverySlotFromOneToEight) {
+    const std::vector<std::string> ready{"ready."}, refused{"illegal parameter", "ready."};
+    struct Case {
+        int32_t slot;
+        bool taken;
+    } cases[] = {{0, false}, {1, true}, {8, true}, {9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        const std::string slot = std::to_string(c.slot);
+        EXPECT_EQ(Type("save " + slot), c.taken ? ready : refused);
+        notes.clear();
+        EXPECT_EQ(Type("load " + slot), c.taken ? ready : refused);
+        const std::vector<Note> loaded{{0, TARGET_ENGINE, NOTIFY_GAME_LOADED, c.slot, 0}};
+        EXPECT_EQ(NotesWith(NOTIFY_GAME_LOADED), c.taken ? loaded : std::vector<Note>{});
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SlotPath(1)).parent_path()))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"slot1.sav", "slot8.sav"}));
 }
 
 TEST_F(ConsoleTest, StatisticsAndIconCommandsReadTheEngine) {
