@@ -2,6 +2,7 @@
 // saves and loads back, a state past the limits is refused when saving, and a damaged or
 // hostile file is listed with its reason and costs the load screen nothing.
 #include <SDL.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -266,19 +267,33 @@ void* CountedRealloc(void* p, size_t size) {
     return realRealloc(p, size);
 }
 
-// A PNG of only its header and end, declaring the size given.
-std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(v >> shift));
-    for (int b : {8, 2, 0, 0, 0}) png.push_back(uint8_t(b));
-    auto crc = [&](size_t from) {
+// A whole black PNG of the size given, one bit a pixel: small to keep, huge to decode.
+// Sizes no decoder takes get the header and end alone.
+std::vector<uint8_t> Png(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* tag, const std::vector<uint8_t>& data) {
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(data.size() >> shift));
+        const size_t from = png.size();
+        png.insert(png.end(), tag, tag + 4);
+        png.insert(png.end(), data.begin(), data.end());
         const uint32_t c = Crc32(png.data() + from, png.size() - from);
         for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(c >> shift));
     };
-    crc(12);
-    for (int b : {0, 0, 0, 0, int('I'), int('E'), int('N'), int('D')}) png.push_back(uint8_t(b));
-    crc(png.size() - 4);
+    std::vector<uint8_t> header;
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(v >> shift));
+    for (int b : {1, 0, 0, 0, 0}) header.push_back(uint8_t(b));  // one bit of grey
+    chunk("IHDR", header);
+    if (width > 0 && width <= 65536 && height > 0 && height <= 65536) {
+        const std::vector<uint8_t> rows(size_t(height) * (1 + (size_t(width) + 7) / 8), 0);
+        uLongf packed = compressBound(uLong(rows.size()));
+        std::vector<uint8_t> idat(packed);
+        if (compress2(idat.data(), &packed, rows.data(), uLong(rows.size()), 9) == Z_OK) {
+            idat.resize(packed);
+            chunk("IDAT", idat);
+        }
+    }
+    chunk("IEND", {});
     return png;
 }
 
@@ -292,13 +307,15 @@ TEST_F(SaveLimits, APictureOfAnotherSizeIsNeverDecoded) {
     int32_t slot = 1;
     for (const auto& [w, h] : sizes) {
         SaveFile f = good;
-        f.picture = PngHeader(w, h);
+        f.picture = Png(w, h);
         Put(slot++, f);
     }
     SaveFile notPng = good;
     notPng.picture.assign(64, 0xAB);
     Put(slot++, notPng);
-    Put(slot, good);
+    SaveFile black = good;  // made as the huge ones are: it shows
+    black.picture = Png(SAVE_PICTURE_WIDTH, SAVE_PICTURE_HEIGHT);
+    Put(slot, black);
     SDL_GetMemoryFunctions(&realMalloc, &realCalloc, &realRealloc, &realFree);
     SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, realFree);
     largestAllocation = 0;
