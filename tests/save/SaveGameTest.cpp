@@ -15,7 +15,7 @@
 #include "save/SaveFile.h"
 #include "save/SlotScreen.h"
 #include "save/Slots.h"
-#include "support/GameFixture.h"
+#include "support/SaveGameFixture.h"
 #include "support/OnSystem.h"
 #include "support/StateDump.h"
 #include "ui/Font.h"
@@ -23,100 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-uint64_t Digest(const uint8_t* bytes, size_t size) {
-    uint64_t h = 1469598103934665603u;
-    for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211u;
-    return h;
-}
-
-// The back buffer's pixels, whatever was drawn into it last.
-uint64_t BackBufferDigest() {
-    const GraphSurface b = GRAPH_BackBuffer();
-    return b.pixels ? Digest(b.pixels, size_t(b.pitch) * size_t(b.height)) : 0;
-}
-
-// Presenting clears the back buffer, composing alone does not: frames here
-// start black, as every presented frame does.
-void ClearBackBuffer() {
-    const GraphSurface b = GRAPH_BackBuffer();
-    GRAPH_GetBackBuffer();
-    GRAPH_FillBox(0, 0, b.width, b.height, 0);
-    GRAPH_ReleaseBackBuffer();
-}
-
-const int32_t kTargets[] = {
-    ID_MENU,       ID_VERB_GIVE,      ID_VERB_OPEN,    ID_VERB_CLOSE, ID_POINTER,        ID_ARROW_UP,
-    ID_ARROW_DOWN, ID_INVENTORY,      ID_COMMAND_LINE, ID_FIRST_ITEM, ID_FIRST_ITEM + 1, ID_FIRST_ITEM + 2,
-    ID_FONT,       ID_OPENING,        ID_OFFICE,       ID_SFO,        ID_TELEVISION,     ID_OPEN_DOOR_PICTURE,
-    ID_DOOR,       ID_DRIFTING_CLOUD, ID_CONTINUE};
-const int32_t kCommands[] = {CMD_SET_POSITION, CMD_SET_SHOWN,   CMD_SET_ANIMATION, CMD_SET_HOTSPOT,
-                             CMD_ADD_ICON,     CMD_REMOVE_ICON, CMD_SCROLL,        CMD_SET_PALETTE_ENTRY,
-                             CMD_SET_SENTENCE, CMD_SET_DEPTH,   CMD_DELETE};
-
-class SaveGame : public GameFixture {
-protected:
-    void StartFresh() {
-        TearDown();
-        SetUp();
-        WIN_NullSetTime(1000);
-        StartGame();
-        Steps(60);
-    }
-    // The game's own picture now: no pointer, note or screen.
-    uint64_t GamePictureDigest() {
-        ClearBackBuffer();
-        DrawGameLayers(e);
-        return BackBufferDigest();
-    }
-    void Steps(int32_t count, uint32_t ms = 20) {
-        for (int32_t i = 0; i < count; ++i) {
-            Pump();
-            Frame(ms);
-        }
-    }
-    // Random play: commands of every kind to every element, moves, clicks and
-    // frames.
-    void Play(std::mt19937& random, int32_t actions) {
-        auto pick = [&](int32_t n) { return int32_t(random() % uint32_t(n)); };
-        for (int32_t a = 0; a < actions; ++a) {
-            switch (pick(6)) {
-                case 0:
-                    Move(pick(640), pick(480));
-                    break;
-                case 1:
-                    Press(pick(640), pick(480), pick(4) ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
-                    break;
-                case 2:
-                    Steps(1 + pick(4), uint32_t(5 + pick(60)));
-                    break;
-                case 3:
-                    AddTextOverlay(e, "saved text", pick(600), pick(460), ID_FONT, pick(200) - 20);
-                    break;
-                default: {
-                    const int32_t command = kCommands[pick(std::size(kCommands) - (pick(12) ? 1 : 0))];
-                    Command(kTargets[pick(std::size(kTargets))], command, pick(4) ? pick(640) : pick(3),
-                            pick(3) ? pick(2) : pick(480));
-                    break;
-                }
-            }
-        }
-    }
-    // What follows, on the same clock: frames and moves, the game's notifications
-    // and the pixels of each frame.
-    std::pair<std::vector<Note>, std::vector<uint64_t>> Continue(uint32_t seed) {
-        std::mt19937 random(seed);
-        notes.clear();
-        std::vector<uint64_t> frames;
-        for (int32_t i = 0; i < 200; ++i) {
-            if (i % 7 == 3) Move(int32_t(random() % 640), int32_t(random() % 480));
-            ClearBackBuffer();
-            Frame(16 + random() % 40);
-            frames.push_back(BackBufferDigest());
-        }
-        return {notes, frames};
-    }
-};
 
 TEST_F(SaveGame, RandomPlaySavedAndLoadedIntoAFreshGameGoesOnAlike) {
     for (uint32_t seed = 1; seed <= 12; ++seed) {
@@ -174,7 +80,7 @@ TEST_F(SaveGame, BadFilesAreListedAsSuchAndNeverLoad) {
         {"a newer format", rewritten([](SaveFile& f) { f.formatVersion = SAVE_FORMAT_VERSION + 1; }), SLOT_NEWER},
         {"another content version", rewritten([](SaveFile& f) { ++f.info.contentVersion; }), SLOT_OTHER_CONTENT},
         {"another game", rewritten([](SaveFile& f) { f.info.title = "Another"; }), SLOT_OTHER_CONTENT},
-        {"a state cut short", rewritten([](SaveFile& f) { f.state.resize(f.state.size() / 2); }), SLOT_READY},
+        {"a state cut short", rewritten([](SaveFile& f) { f.state.resize(f.state.size() / 2); }), SLOT_DAMAGED},
     };
     const std::string before = DumpState(e);
     for (const Case& c : cases) {
@@ -211,11 +117,14 @@ TEST_F(SaveGame, AFullDiskLeavesTheOldSave) {
     const std::string old = ReadFile(SlotPath(1));
     Steps(30);
     FailWritesForTesting(true);
-    EXPECT_FALSE(SaveGameToSlot(e, 1, GamePicture(e), 0));
+    std::string note;
+    EXPECT_FALSE(SaveGameToSlot(e, 1, GamePicture(e), 0, &note));
     FailWritesForTesting(false);
-    EXPECT_TRUE(Logged("Saving to slot 1 failed: No space left on device."));
+    EXPECT_EQ(note, "disk full");
+    EXPECT_TRUE(LoggedStarting("Saving to slot 1 failed: "));
     EXPECT_EQ(ReadFile(SlotPath(1)), old);
-    EXPECT_FALSE(fs::exists(SlotPath(1) + ".tmp"));
+    for (const auto& entry : fs::directory_iterator(fs::path(SlotPath(1)).parent_path()))
+        EXPECT_EQ(entry.path().filename(), "slot1.sav") << "a stray file stayed";
 }
 
 TEST_F(SaveGame, AReadOnlyFolderLeavesTheOldSave) {
@@ -227,7 +136,7 @@ TEST_F(SaveGame, AReadOnlyFolderLeavesTheOldSave) {
     fs::permissions("saves", fs::perms(0555));
     EXPECT_FALSE(SaveGameToSlot(e, 1, GamePicture(e), 0));
     fs::permissions("saves", fs::perms(0755));
-    EXPECT_TRUE(Logged("Saving to slot 1 failed: Permission denied."));
+    EXPECT_TRUE(Logged("Saving to slot 1 failed: Permission denied (error 13)."));
     EXPECT_EQ(ReadFile(SlotPath(1)), old);
 }
 

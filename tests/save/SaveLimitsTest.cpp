@@ -2,7 +2,6 @@
 // saves and loads back, a state past the limits is refused when saving, and a damaged or
 // hostile file is listed with its reason and costs the load screen nothing.
 #include <SDL.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "save/SaveState.h"
 #include "save/SlotScreen.h"
 #include "save/Slots.h"
+#include "support/Png.h"
 #include "support/SaveGameFixture.h"
 #include "support/StateDump.h"
 
@@ -265,36 +265,6 @@ void* CountedCalloc(size_t n, size_t size) {
 void* CountedRealloc(void* p, size_t size) {
     largestAllocation = std::max(largestAllocation, size);
     return realRealloc(p, size);
-}
-
-// A whole black PNG of the size given, one bit a pixel: small to keep, huge to decode.
-// Sizes no decoder takes get the header and end alone.
-std::vector<uint8_t> Png(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto chunk = [&](const char* tag, const std::vector<uint8_t>& data) {
-        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(data.size() >> shift));
-        const size_t from = png.size();
-        png.insert(png.end(), tag, tag + 4);
-        png.insert(png.end(), data.begin(), data.end());
-        const uint32_t c = Crc32(png.data() + from, png.size() - from);
-        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(c >> shift));
-    };
-    std::vector<uint8_t> header;
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(v >> shift));
-    for (int b : {1, 0, 0, 0, 0}) header.push_back(uint8_t(b));  // one bit of grey
-    chunk("IHDR", header);
-    if (width > 0 && width <= 65536 && height > 0 && height <= 65536) {
-        const std::vector<uint8_t> rows(size_t(height) * (1 + (size_t(width) + 7) / 8), 0);
-        uLongf packed = compressBound(uLong(rows.size()));
-        std::vector<uint8_t> idat(packed);
-        if (compress2(idat.data(), &packed, rows.data(), uLong(rows.size()), 9) == Z_OK) {
-            idat.resize(packed);
-            chunk("IDAT", idat);
-        }
-    }
-    chunk("IEND", {});
-    return png;
 }
 
 // Pictures of any other size than a slot's are never decoded: the load screen over

@@ -126,6 +126,11 @@ protected:
             if (l == line) return true;
         return false;
     }
+    bool LoggedStarting(const std::string& start) const {
+        for (const auto& l : LogLines())
+            if (l.compare(0, start.size(), start) == 0) return true;
+        return false;
+    }
     std::vector<Note> NotesWith(int32_t code) const {
         std::vector<Note> out;
         for (const Note& n : notes)
