@@ -172,11 +172,12 @@ HANDLE CreateTemporary(const std::string& path, std::string* temporary) {
 
 bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
                     WriteFailure* failure) {
-    // The rename would replace a read-only file all the same.
+    // Refused as the system refuses to open a read-only file for writing: some renames
+    // would replace it all the same.
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
         (attributes & FILE_ATTRIBUTE_READONLY))
-        return Failed(ERROR_FILE_READ_ONLY, false, why, failure);
+        return Failed(ERROR_ACCESS_DENIED, false, why, failure);
     std::string temporary;
     const HANDLE file = CreateTemporary(path, &temporary);
     if (file == INVALID_HANDLE_VALUE) return Failed(GetLastError(), false, why, failure);

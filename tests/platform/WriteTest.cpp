@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -125,6 +127,7 @@ TEST_F(WholeWrite, AFailedWriteLeavesTheOldFileAndTellsWhy) {
         const size_t open = why.rfind(" (error ");
         ASSERT_NE(open, std::string::npos) << why;
         EXPECT_GT(open, 0u) << why;
+        EXPECT_EQ(why.find("Unknown"), std::string::npos) << why;
         EXPECT_TRUE(EndsWith(why, ")")) << why;
         EXPECT_GT(std::stoi(why.substr(open + 8)), 0) << why;
         for (const std::string& step : steps) EXPECT_EQ(step.rfind("rename", 0), std::string::npos) << step;
@@ -143,6 +146,28 @@ TEST_F(WholeWrite, AFailedWriteLeavesTheOldFileAndTellsWhy) {
         EXPECT_FALSE(WriteFileWhole("saves/full.sav", Bytes("0123456789"), &why));
         EXPECT_EQ(why, std::string(std::strerror(ENOSPC)) + " (error " + std::to_string(ENOSPC) + ")");
     }
+}
+
+// A reader keeps the old file on POSIX and the save goes through; Windows will not
+// replace a file another program holds open, and the player hears that it is in use.
+TEST_F(WholeWrite, ASaveHeldOpenIsReplacedOrToldInUse) {
+    WriteFile("saves/slot1.sav", "the old save");
+    std::ifstream held("saves/slot1.sav", std::ios::binary);
+    ASSERT_TRUE(held.is_open());
+    std::string why;
+    WriteFailure failure = WRITE_FAILED;
+    const bool saved = WriteFileWhole("saves/slot1.sav", Bytes("the new save"), &why, &failure);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(held), {}), "the old save");
+    held.close();
+    if (kOnWindows) {
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(failure, WRITE_IN_USE) << why;
+        EXPECT_EQ(ReadFile("saves/slot1.sav"), "the old save");
+    } else {
+        EXPECT_TRUE(saved) << why;
+        EXPECT_EQ(ReadFile("saves/slot1.sav"), "the new save");
+    }
+    EXPECT_EQ(Names("saves"), std::set<std::string>{"slot1.sav"});
 }
 
 TEST_F(WholeWrite, AReadOnlyFolderIsToldAsReadOnly) {
