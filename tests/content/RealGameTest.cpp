@@ -1,15 +1,19 @@
-// The real game program in a real window (run under xvfb-run at 640 x 480), played by
+// The real game program in a real window (on a virtual display of 640 x 480), played by
 // xdotool; screenshots prove each scene.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "settings/Settings.h"
 #include "support/Child.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
+#include "support/XWindow.h"
 
 namespace {
 
@@ -31,24 +35,21 @@ bool Near(const std::array<int, 3>& pixel, int r, int g, int b) {
 
 // Waits for the screen pixel to come near the colour. With `settled`, it must also have
 // kept its value for a whole second: a fade blocks the game's loop and drops clicks, and
-// its last steps already look final at 16 bits per pixel. The deadline is generous for
-// a sanitizer build on a busy machine.
+// its last steps already look final at 16 bits per pixel.
 bool WaitForPixel(int x, int y, int r, int g, int b, const char* step, bool settled = false) {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(90);
     std::array<int, 3> last{-1, -1, -1}, kept{-1, -1, -1};
     auto keptSince = Clock::now();
-    while (Clock::now() < deadline) {
-        last = ScreenPixel(x, y);
-        if (last != kept) {
-            kept = last;
-            keptSince = Clock::now();
-        }
-        if (Near(last, r, g, b) && (!settled || Clock::now() - keptSince >= std::chrono::seconds(1))) {
-            Shell(std::string("cp screen.png ") + ::testing::TempDir() + "/game-" + step + ".png");
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (PollUntil([&] {
+            last = ScreenPixel(x, y);
+            if (last != kept) {
+                kept = last;
+                keptSince = Clock::now();
+            }
+            return Near(last, r, g, b) && (!settled || Clock::now() - keptSince >= std::chrono::seconds(1));
+        })) {
+        Shell(std::string("cp screen.png ") + ::testing::TempDir() + "/game-" + step + ".png");
+        return true;
     }
     ADD_FAILURE() << step << ": pixel " << x << "," << y << " is " << last[0] << "," << last[1] << "," << last[2];
     return false;
@@ -56,6 +57,32 @@ bool WaitForPixel(int x, int y, int r, int g, int b, const char* step, bool sett
 
 void Click(int x, int y) {
     Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click 1");
+}
+
+// Answers Return to the message box titled `title` once it is shown, with the pointer
+// over it: without a window manager the keyboard follows the pointer. A box is listed
+// before it is mapped, and a key that comes before it listens is lost, so Return goes
+// again until the game has ended; its exit code.
+int AnswerBox(Child& game, const std::string& title) {
+    // The box's line in the window tree: 0x200002 "Error": ()  359x112+140+122  +140+122
+    int w = 0, h = 0, x = 0, y = 0;
+    const bool shown = PollUntil([&] {
+        const std::string line = Shell("xwininfo -root -tree | grep '\"" + title + "\"'");
+        const size_t id = line.find("0x"), at = line.find("()");
+        return id != std::string::npos && at != std::string::npos &&
+               std::sscanf(line.c_str() + at + 2, " %dx%d+%d+%d", &w, &h, &x, &y) == 4 &&
+               Shell("xwininfo -id " + line.substr(id, line.find(' ', id) - id) + " | grep -c IsViewable") == "1\n";
+    });
+    if (!shown) {
+        ADD_FAILURE() << "no \"" << title << "\" box";
+        return -1;
+    }
+    const bool ended = PollUntil([&] {
+        Shell("xdotool mousemove --sync " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2) + " key Return");
+        return PollUntil([&] { return game.Ended(); }, 5);
+    });
+    EXPECT_TRUE(ended) << "Return never closed the \"" << title << "\" box";
+    return game.Wait();
 }
 
 class RealGame : public ::testing::Test {
@@ -74,7 +101,14 @@ TEST_F(RealGame, PlaysFromTheOpeningToTheAirportAndEscapeEndsIt) {
     ASSERT_TRUE(SaveSettingsFile(SETTINGS_FILE_NAME, DefaultSettings(), nullptr, 0));
     Child game({"./game"});
     ASSERT_TRUE(WaitForPixel(100, 100, 246, 177, 57, "1-opening", true));  // the title's gold
-    Click(300, 200);
+    // The window took the focus as it was shown; a busy game may read that only along
+    // with the click, and the window system drops a click that comes right after the
+    // focus. Clicked again until the opening's gold starts to go.
+    const bool past = PollUntil([] {
+        Click(300, 200);
+        return PollUntil([] { return ScreenPixel(100, 100)[0] < 200; }, 3);
+    });
+    ASSERT_TRUE(past) << "a click never went past the opening";
     ASSERT_TRUE(WaitForPixel(85, 160, 122, 74, 38, "2-office", true));     // the closed door
     Click(50, 434);                                                   // open
     Click(80, 130);                                                   // the door
@@ -87,33 +121,12 @@ TEST_F(RealGame, PlaysFromTheOpeningToTheAirportAndEscapeEndsIt) {
 
 TEST_F(RealGame, WithoutSettingsAnInformationBoxAppearsAndTheGameEndsWith0) {
     Child game({"./game"});
-    bool shown = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!shown && std::chrono::steady_clock::now() < deadline) {
-        shown = Shell("xwininfo -root -tree").find("\"Information\"") != std::string::npos;
-        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(shown);
-    // Without a window manager the keyboard follows the pointer: point at the box.
-    Shell("xdotool mousemove 320 176 key Return");
-    EXPECT_EQ(game.Wait(), 0);
+    EXPECT_EQ(AnswerBox(game, "Information"), 0);
 }
 
 TEST_F(RealGame, WithoutItsPackageAnErrorBoxAppearsAndTheGameEndsWith0) {
     ASSERT_TRUE(SaveSettingsFile(SETTINGS_FILE_NAME, DefaultSettings(), nullptr, 0));
     std::filesystem::remove("bix2.pak");
     Child game({"./game"});
-    // The box's line in the window tree: 0x200002 "Error": ()  359x112+140+122  +140+122
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (line.empty() && std::chrono::steady_clock::now() < deadline) {
-        line = Shell("xwininfo -root -tree | grep '\"Error\"'");
-        if (line.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_NE(line.find("()"), std::string::npos) << "no \"Error\" box";
-    int w = 0, h = 0, x = 0, y = 0;
-    ASSERT_EQ(std::sscanf(line.c_str() + line.find("()") + 2, " %dx%d+%d+%d", &w, &h, &x, &y), 4) << line;
-    // Without a window manager the keyboard follows the pointer: point at the box.
-    Shell("xdotool mousemove " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2) + " key Return");
-    EXPECT_EQ(game.Wait(), 0);
+    EXPECT_EQ(AnswerBox(game, "Error"), 0);
 }

@@ -23,24 +23,32 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
-    // The exit code, or -1 when it did not end within a minute (it is then killed);
-    // generous, as a sanitizer build on a busy machine ends slowly.
-    int Wait() {
+    // Whether it has ended, without waiting; Wait then answers its exit code at once.
+    bool Ended() {
         int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        if (pid_ <= 0) return true;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        pid_ = 0;
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+    // The exit code, or -1 when it did not end within `seconds` (it is then killed). The
+    // limit only ends a hung program: a sanitizer build on a busy machine ends slowly.
+    int Wait(int seconds = 180) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!Ended()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
                 pid_ = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return -1;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-        return -1;
+        return code_;
     }
 
 private:
     pid_t pid_ = 0;
+    int code_ = -1;
 };

@@ -11,7 +11,8 @@
 #include "support/Shell.h"
 
 // Calls `done` every 100 ms until it answers true or `seconds` pass; its last answer.
-inline bool PollUntil(const std::function<bool()>& done, int seconds = 60) {
+// The limit only ends a hung test: a sanitizer build on a busy machine is slow.
+inline bool PollUntil(const std::function<bool()>& done, int seconds = 120) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
         if (done()) return true;
@@ -26,7 +27,7 @@ inline bool WindowExists(const std::string& id) {
 
 // A visible top-level window whose title is exactly `title`, which exists and is still
 // there a moment later; empty when none appears within the deadline.
-inline std::string FindWindow(const std::string& title, int seconds = 60) {
+inline std::string FindWindow(const std::string& title, int seconds = 120) {
     std::string found;
     PollUntil(
         [&] {

@@ -2,6 +2,7 @@
 // window manager (run by desktop.sh at 1280 x 1024), driven by xdotool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <chrono>
@@ -10,6 +11,9 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 #include "settings/Settings.h"
 #include "support/Child.h"
@@ -21,20 +25,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-int CountLines(const std::string& path, const std::string& line) {
+// The file's lines; a last one without its newline is still being written, and left out.
+std::vector<std::string> Lines(const std::string& path) {
     std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l) && !in.eof();) lines.push_back(l);
+    return lines;
+}
+
+int CountLines(const std::string& path, const std::string& line) {
     int n = 0;
-    for (std::string l; std::getline(in, l);) n += l == line;
+    for (const std::string& l : Lines(path)) n += l == line;
     return n;
 }
 
-// Waits up to ten seconds for `line` to appear `count` times.
+// Waits for `line` to appear `count` times.
 bool WaitForCount(const std::string& path, const std::string& line, int count = 1) {
-    for (int i = 0; i < 200; ++i) {
-        if (CountLines(path, line) >= count) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return PollUntil([&] { return CountLines(path, line) >= count; });
 }
 
 std::string Size(const std::string& window) {
@@ -44,8 +51,17 @@ std::string Size(const std::string& window) {
     return g.substr(at + 10, g.find('\n', at) - at - 10);
 }
 
+// Waits until the window has the size and its place and size stayed so between two
+// looks: the window manager may still move a window that already has its new size.
 bool WaitForSize(const std::string& window, const std::string& size) {
-    if (PollUntil([&] { return Size(window) == size; })) return true;
+    std::string before;
+    if (PollUntil([&] {
+            const std::string now = Shell("xdotool getwindowgeometry " + window);
+            const bool settled = now == before && Size(window) == size;
+            before = now;
+            return settled;
+        }))
+        return true;
     ADD_FAILURE() << "the window stays " << Size(window) << ", not " << size;
     return false;
 }
@@ -61,7 +77,9 @@ bool WaitForCapture(const std::string& window, const std::string& file, const st
             return last >= 0 && last <= atMost;
         }))
         return true;
-    ADD_FAILURE() << what << ": " << last << " pixels differ";
+    const std::string kept = ::testing::TempDir() + "play-window-" + std::to_string(getpid()) + "-" + file;
+    Shell("cp " + file + " " + kept);
+    ADD_FAILURE() << what << ": " << last << " pixels differ; the last capture is " << kept;
     return false;
 }
 
@@ -95,29 +113,54 @@ protected:
         EXPECT_FALSE(window.empty());
         return probe.get();
     }
-    int Doors() const { return CountLines(notes, "264 3001 4002 0"); }
-    // Where the game last saw the pointer, in frame pixels, from its 259 notes.
-    bool LastPointer(int* x, int* y) const {
-        std::ifstream in(notes);
-        bool seen = false;
-        for (std::string l; std::getline(in, l);) seen |= std::sscanf(l.c_str(), "259 12 %d %d", x, y) == 2;
-        return seen;
+    // The game's notes from line `from` on.
+    std::vector<std::string> NotesFrom(size_t from) const {
+        std::vector<std::string> lines = Lines(notes);
+        lines.erase(lines.begin(), lines.begin() + std::min(from, lines.size()));
+        return lines;
     }
-    // A new window size may not have reached the game yet: the pointer moves until the
-    // game places it over the door (35,60 to 135,200), then clicks there.
+    // Whether the last pointer note from line `from` on places it over the door (35,60
+    // to 135,200), in frame pixels.
+    bool PointerOverDoorSince(size_t from) const {
+        bool over = false;
+        for (const std::string& l : NotesFrom(from)) {
+            int x = -1, y = -1;
+            if (std::sscanf(l.c_str(), "259 12 %d %d", &x, &y) == 2) over = x >= 35 && x < 135 && y >= 60 && y < 200;
+        }
+        return over;
+    }
+    // A new window size may not have reached the game yet, and the notes already hold
+    // where it saw the pointer before: the pointer moves until a note written after the
+    // move places it over the door. Then a click there. The window system drops a click
+    // that comes right after the window took the focus, so it is clicked again while the
+    // game heard no button go down; every click it heard must land on the door.
     void ExpectDoorClick(int x, int y, const char* where) {
         int step = 0;
         const bool over = PollUntil([&] {
+            const size_t from = Lines(notes).size();
             Shell("xdotool mousemove --sync --window " + window + " " + std::to_string(x + step++ % 2) + " " +
                   std::to_string(y));
-            int fx = -1, fy = -1;
-            return PollUntil([&] { return LastPointer(&fx, &fy) && fx >= 35 && fx < 135 && fy >= 60 && fy < 200; },
-                             1);
+            return PollUntil([&] { return PointerOverDoorSince(from); }, 5);
         });
         ASSERT_TRUE(over) << where << ": the game never placed the pointer over the door";
-        const int before = Doors();
-        Shell("xdotool click 1");
-        EXPECT_TRUE(WaitForCount(notes, "264 3001 4002 0", before + 1)) << where << ": " << x << "," << y;
+        const size_t from = Lines(notes).size();
+        auto released = [&] {
+            const std::vector<std::string> after = NotesFrom(from);
+            return std::find(after.begin(), after.end(), "260 12 1 0") != after.end();
+        };
+        const bool heard = PollUntil([&] {
+            Shell("xdotool click 1");
+            return PollUntil(released, 5);
+        });
+        ASSERT_TRUE(heard) << where << ": the game never heard the button";
+        // Up to the last release, each press the game heard is through with its notes.
+        std::vector<std::string> after = NotesFrom(from);
+        after.erase(std::find(after.rbegin(), after.rend(), "260 12 1 0").base(), after.end());
+        std::string heardNotes;
+        for (const std::string& l : after) heardNotes += l + "; ";
+        EXPECT_EQ(std::count(after.begin(), after.end(), "264 3001 4002 0"),
+                  std::count(after.begin(), after.end(), "260 12 1 1"))
+            << where << ": a click at " << x << "," << y << " missed the door; the game noted " << heardNotes;
     }
 
     TempDir dir;
@@ -200,12 +243,11 @@ TEST_F(PlayWindow, F10WritesTheComposedFrameAndSystemKeysNeverReachTheGame) {
         0, "the room shown and still"));
     Keys(window, "F10");
     std::string shot;
-    for (int i = 0; i < 100 && shot.empty(); ++i) {
+    ASSERT_TRUE(PollUntil([&] {
         std::error_code ec;
         for (const auto& f : std::filesystem::directory_iterator("screenshots", ec)) shot = f.path().string();
-        std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_FALSE(shot.empty());
+        return !shot.empty();
+    })) << "F10 wrote no screenshot";
     EXPECT_EQ(std::filesystem::path(shot).filename().string().rfind("bix2-", 0), 0u) << shot;
     // The file is complete once the log says so.
     EXPECT_TRUE(PollUntil(

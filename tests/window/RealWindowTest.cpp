@@ -1,11 +1,9 @@
 // The engine in a real window on an X display (run under xvfb-run), driven by xdotool.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "support/Child.h"
 #include "support/Shell.h"
@@ -14,17 +12,16 @@
 
 namespace {
 
-// Waits for `line` to appear in the probe's output, with a deadline generous enough
-// for a sanitizer build on a busy machine.
-bool WaitFor(const std::string& path, const std::string& line) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream in(path);
-        for (std::string l; std::getline(in, l);)
-            if (l == line) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+bool Has(const std::string& path, const std::string& line) {
+    std::ifstream in(path);
+    for (std::string l; std::getline(in, l);)
+        if (l == line) return true;
     return false;
+}
+
+// Waits for `line` to appear in the probe's output.
+bool WaitFor(const std::string& path, const std::string& line) {
+    return PollUntil([&] { return Has(path, line); });
 }
 
 }  // namespace
@@ -42,10 +39,15 @@ TEST(RealWindow, ClicksKeysAndFocusReachTheEngine) {
     const std::string geometry = Shell("xdotool getwindowgeometry " + window);
     EXPECT_NE(geometry.find("Geometry: 1280x1024"), std::string::npos) << geometry;
 
-    Shell("xdotool mousemove 101 233 click 1");
+    Shell("xdotool mousemove --sync 101 233");
     EXPECT_TRUE(WaitFor(notes, "259 12 50 100"));
-    EXPECT_TRUE(WaitFor(notes, "260 12 1 1"));
-    EXPECT_TRUE(WaitFor(notes, "260 12 1 0"));
+    // The window took the focus as it was shown, and the window system drops a click
+    // that comes right after: clicked again until the engine hears one.
+    EXPECT_TRUE(PollUntil([&] {
+        Shell("xdotool click 1");
+        return PollUntil([&] { return Has(notes, "260 12 1 0"); }, 5);
+    }));
+    EXPECT_TRUE(Has(notes, "260 12 1 1"));
     Shell("xdotool mousemove 1279 1023");
     EXPECT_TRUE(WaitFor(notes, "259 12 639 479"));
 

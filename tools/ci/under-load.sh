@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Runs the suites that start an X server or Wine RUNS times in a row (default 5), plain
-# and under the sanitizers, beside two CPU-bound loops at normal priority: the proof that
-# they pass on a busy machine. Needs build/plain and build/sanitize built, and the
-# Windows build for the Wine tests. Prints one line per suite and run, with its time.
-#   tools/ci/under-load.sh [RUNS]
+# and under the sanitizers, beside LOOPS CPU-bound loops at normal priority (default 2;
+# 3 keeps a 2-core machine busier than its cores): the proof that they pass on a busy
+# machine. Needs build/plain and build/sanitize built, and the Windows build for the
+# Wine tests. Prints one line per suite and run, with its time.
+#   tools/ci/under-load.sh [RUNS [LOOPS]]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-5}
+loops=${2:-2}
 windows='RealWindow|PlayWindow|RealGame'
-sh -c 'while :; do :; done' &
-one=$!
-sh -c 'while :; do :; done' &
-two=$!
-trap 'kill "$one" "$two" 2>/dev/null' EXIT
+busy=()
+for _ in $(seq "$loops"); do
+    sh -c 'while :; do :; done' &
+    busy+=($!)
+done
+trap '[ ${#busy[@]} -eq 0 ] || kill "${busy[@]}" 2>/dev/null' EXIT
+echo "$loops busy loops beside $runs runs"
 failed=0
 step() {
     local name=$1 started=$SECONDS

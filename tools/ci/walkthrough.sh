@@ -6,12 +6,16 @@
 #   leaves DIR/1-opening.png, 2-office.png, 2-office-saved.png (its F10 picture),
 #   3-door-open.png and 4-airport.png; PLATFORM is linux or windows (Wine).
 
+# How long one step may take before it counts as hung: only a hung game should reach it,
+# and Wine on a busy machine is slow to start a program and to draw.
+limit=180
+
 # A visible top-level window with exactly this title, which exists and is still there a
-# moment later; looked for again for up to 60 seconds, since a window a search lists may
+# moment later; looked for again until the limit, since a window a search lists may
 # already be gone when it is asked about.
 window() {
-    local id
-    for _ in $(seq 200); do
+    local id end=$((SECONDS + limit))
+    while ((SECONDS < end)); do
         for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
             xdotool getwindowname "$id" >/dev/null 2>&1 || continue
             sleep 0.1
@@ -33,10 +37,10 @@ near() {
     read -r r g b <<<"$1"
     (( ${r#-} >= 0 && (r - $2) * (r - $2) < 1600 && (g - $3) * (g - $3) < 1600 && (b - $4) * (b - $4) < 1600 ))
 }
-# Waits up to 20 seconds for the pixel to come near the colour.
+# Waits for the pixel to come near the colour.
 await() {
-    local step=$1 x=$2 y=$3 seen=""
-    for _ in $(seq 80); do
+    local step=$1 x=$2 y=$3 seen="" end=$((SECONDS + limit))
+    while ((SECONDS < end)); do
         seen=$(pixel screen.png "$x" "$y")
         near "$seen" "$4" "$5" "$6" && return 0
         sleep 0.25
@@ -59,13 +63,13 @@ same() {
     masked "$1" same-a.png "$3" && masked "$2" same-b.png "$3" &&
         [ "$(compare -metric AE same-a.png same-b.png null: 2>&1 || true)" = 0 ]
 }
-# The screen once the step has settled, with the pointer parked in a corner: within 20
-# seconds, three frames in a row, 0.3 seconds apart, equal outside the masks.
+# The screen once the step has settled, with the pointer parked in a corner: three
+# frames in a row, 0.3 seconds apart, equal outside the masks.
 shot() {
     xdotool mousemove --sync $((ox + 600)) $((oy + 20))
-    local still=0
+    local still=0 end=$((SECONDS + limit))
     frame settle-0.png
-    for _ in $(seq 60); do
+    while ((SECONDS < end)); do
         sleep 0.3
         frame settle-1.png
         if same settle-0.png settle-1.png "$1"; then still=$((still + 1)); else still=0; fi
@@ -74,11 +78,12 @@ shot() {
     done
     fail "$1: the screen did not settle"
 }
-# Within 20 seconds, six frames taken over 1.8 seconds are all the same (argument 0:
-# the game stands still) or not (1: it draws). The fishbowl's cycle is
-# about 1.5 seconds and it never holds a picture that long.
+# Six frames taken over 1.8 seconds are all the same (argument 0: the game stands
+# still) or not (1: it draws). The fishbowl's cycle is about 1.5 seconds and it never
+# holds a picture that long.
 settles() {
-    for _ in $(seq 8); do
+    local end=$((SECONDS + limit))
+    while ((SECONDS < end)); do
         frame still-0.png
         local moved=0
         for n in 1 2 3 4 5 6; do
@@ -107,16 +112,17 @@ walkthrough() {
     shot 2-office
     # F10 saves the composed frame; the note it shows is gone before the next shot.
     xdotool key F10
-    local png=""
-    for _ in $(seq 80); do
+    local png="" end=$((SECONDS + limit))
+    while ((SECONDS < end)); do
         png=$(ls screenshots/*.png 2>/dev/null | head -n1 || true)
         [ -n "$png" ] && break
         sleep 0.25
     done
     [ -n "$png" ] || fail "$dir: F10 saved no screenshot"
-    # Written in full once its note is drawn, which is gone again within 20 seconds.
+    # Written in full once its note is drawn, which goes again after a while.
     local gone=0
-    for _ in $(seq 80); do
+    end=$((SECONDS + limit))
+    while ((SECONDS < end)); do
         frame note.png
         same note.png 2-office.png 2-office && { gone=1; break; }
         sleep 0.25
@@ -159,7 +165,8 @@ walkthrough() {
     shot 4-airport
     # Saved, then loaded over itself: the game goes on at the airport.
     xdotool key F5 Return
-    for _ in $(seq 80); do
+    end=$((SECONDS + limit))
+    while ((SECONDS < end)); do
         [ -s saves/slot1.sav ] && break
         sleep 0.25
     done
