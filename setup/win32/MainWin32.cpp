@@ -197,6 +197,15 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             }
             return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
         }
+        case WM_NEXTDLGCTL: {
+            // The dialog manager moves the focus by this message, which only a dialog's own
+            // procedure answers: a label's mnemonic names the label, then asks for the next
+            // control, so without it the labels' mnemonics would reach nothing.
+            const HWND next = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                             : GetNextDlgTabItem(window, GetFocus(), wParam != 0);
+            if (next) SetFocus(next);
+            return 0;
+        }
         case WM_CLOSE:
             if (v) {
                 Button2Click(v->form);
