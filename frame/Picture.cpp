@@ -26,6 +26,9 @@ void PutText(std::vector<uint8_t>& out, const char* text) {
     if (n) out.insert(out.end(), text, text + n);
 }
 
+uint64_t Serial(const Bitplane* image) { return image ? image->serial : 0; }
+
+// A sprite draws the one frame its index names, so that frame stands for the list.
 void PutSprites(std::vector<uint8_t>& out, const SpriteSet& set) {
     for (const Sprite* s = set.first; s; s = s->next) {
         Put(out, s->x);
@@ -35,8 +38,7 @@ void PutSprites(std::vector<uint8_t>& out, const SpriteSet& set) {
         Put(out, s->colorKey2);
         Put(out, s->frame);
         Put(out, s->visible);
-        Put(out, s->frames);
-        Put(out, s->frameCount);
+        Put(out, GRAPH_SpriteImage(s));
     }
     Put(out, int32_t(-1));
 }
@@ -44,10 +46,12 @@ void PutSprites(std::vector<uint8_t>& out, const SpriteSet& set) {
 void PutFonts(std::vector<uint8_t>& out, const Engine* e) {
     for (const Font* f = e->firstFont; f; f = f->next) {
         Put(out, f->id);
-        Put(out, f->bitplane.pixels);
+        Put(out, f->bitplane.serial);
         Put(out, f->glyphFont.cellWidth);
         Put(out, f->glyphFont.keyColor);
-        Put(out, f->glyphFont.pitchTable);
+        // The table is measured on the glyphs just loaded, with the font's own parameter.
+        Put(out, f->glyphFont.pitchTable != nullptr);
+        Put(out, f->pitchParameter);
         if (f->bitplane.palette) out.insert(out.end(), f->bitplane.palette, f->bitplane.palette + 256 * 3);
     }
     Put(out, int32_t(-1));
@@ -57,23 +61,23 @@ void Describe(const Engine* e, std::vector<uint8_t>& out) {
     Put(out, e->displayMode);
     Put(out, e->scaleX);
     Put(out, e->scaleY);
+    Put(out, e->activeScene != nullptr);
     if (const Scene* s = e->activeScene) {
-        Put(out, s);
         Put(out, s->imagesLoaded);
-        Put(out, s->backgroundImage);
+        Put(out, Serial(s->backgroundImage));
         Put(out, s->x);
         Put(out, s->y);
         Put(out, s->viewX);
         Put(out, s->viewY);
     }
     if (const CommandMenu* m = e->commandMenu; m && m->shown) {
-        Put(out, m->backgroundImage);
+        Put(out, Serial(m->backgroundImage));
         Put(out, m->x);
         Put(out, m->y);
     }
     Put(out, int32_t(-2));
     if (const Inventory* inv = e->inventory; inv && inv->shown) {
-        Put(out, inv->backgroundImage);
+        Put(out, Serial(inv->backgroundImage));
         Put(out, inv->x);
         Put(out, inv->y);
     }

@@ -29,6 +29,10 @@ struct Bitplane {
     int32_t pitch;         // bytes per row
     uint8_t* pixels;
     uint8_t* palette;      // 256 entries of blue, green, red; null for true colour
+    // A number no other image of the process ever had, taken whenever the library gives
+    // the bitplane pixels, so that an image loaded where a freed one lay is still told
+    // apart from it; 0 while empty or when the caller made the pixels itself.
+    uint64_t serial = 0;
 };
 
 struct SpriteFrame;
@@ -98,6 +102,8 @@ void GRAPH_FreeSprites();               // every sprite of the current set
 void GRAPH_ReleaseSprite(Sprite* sprite);  // one sprite, from whichever set holds it
 // Appends a copy of the bitplane as the sprite's next frame; the caller frees its own.
 void GRAPH_NewFrame(Sprite* sprite, const Bitplane* bitplane, int32_t, int32_t);
+// The serial of the frame the sprite's index names, which is what it draws; 0 for none.
+uint64_t GRAPH_SpriteImage(const Sprite* sprite);
 
 // Decodes `size` bytes at `offset` of the file as BMP, DIB, PCX, GIF or JPG (the
 // archive's image types). Refuses a stretch outside the file, undecodable or truncated

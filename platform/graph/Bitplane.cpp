@@ -9,6 +9,8 @@
 
 namespace {
 
+uint64_t lastSerial = 0;
+
 template <class P>
 void StretchRows(const Bitplane* src, uint8_t* dst, int32_t dstPitch, int32_t w, int32_t h) {
     std::vector<int32_t> columns(size_t(w), 0);
@@ -35,7 +37,7 @@ bool AllocateBitplane(Bitplane* bp, int32_t width, int32_t height, int32_t bitsP
         std::free(palette);
         return false;
     }
-    *bp = Bitplane{width, height, bitsPerPixel, pitch, pixels, palette};
+    *bp = Bitplane{width, height, bitsPerPixel, pitch, pixels, palette, ++lastSerial};
     return true;
 }
 

@@ -5,9 +5,9 @@
 
 #include "engine/graph/Graph.h"
 
-// Gives the bitplane fresh pixels (zeroed unless the caller fills every one) and a zeroed
-// palette for `withPalette`, freeing what it held. False, leaving it empty, when out of
-// memory.
+// Gives the bitplane fresh pixels (zeroed unless the caller fills every one), a zeroed
+// palette for `withPalette` and a new serial, freeing what it held. False, leaving it
+// empty, when out of memory. Every way the library makes pixels comes through here.
 bool AllocateBitplane(Bitplane* bp, int32_t width, int32_t height, int32_t bitsPerPixel, bool withPalette,
                       bool zeroed = true);
 

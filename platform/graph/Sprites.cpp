@@ -266,6 +266,11 @@ void GRAPH_ReleaseSprite(Sprite* sprite) {
     DestroySprite(sprite);
 }
 
+uint64_t GRAPH_SpriteImage(const Sprite* sprite) {
+    if (!sprite || sprite->frame < 0 || sprite->frame >= sprite->frameCount) return 0;
+    return sprite->frames[sprite->frame].image.serial;
+}
+
 const Bitplane* GRAPH_SpriteFrame(const Sprite* sprite, int32_t frame) {
     if (!sprite || frame < 0 || frame >= sprite->frameCount) return nullptr;
     return &sprite->frames[frame].image;

@@ -15,7 +15,8 @@ namespace {
 // non-key pixels, so drawing text copies runs instead of testing each pixel. The
 // runs belong to one glyph image and key; anything else falls back to testing pixels.
 struct GlyphRuns {
-    const uint8_t* pixels;  // the image the runs were measured on
+    const uint8_t* pixels;  // the image the runs were measured on, by place and serial
+    uint64_t serial;
     uint32_t key;
     int32_t cellW, cellH;
     uint32_t runCount;
@@ -46,8 +47,8 @@ struct GlyphPainter {
         indexed = bp && bp->bitsPerPixel <= 8;
         if (indexed) PaletteToDisplay(bp, depth, lut);
         GlyphRuns* r = font ? RunsOf(font) : nullptr;
-        if (r && Usable() && r->pixels == bp->pixels && r->key == font->keyColor && r->cellW == cellW &&
-            r->cellH == cellH)
+        if (r && Usable() && r->pixels == bp->pixels && r->serial == bp->serial && r->key == font->keyColor &&
+            r->cellW == cellW && r->cellH == cellH)
             runs = r;
     }
     bool Usable() const { return bp && bp->pixels && cellW > 0 && cellH > 0 && cellW * 16 <= bp->width; }
@@ -164,7 +165,7 @@ void GRAPH_CreatePitchTable(GraphFont* font, int32_t extra) {
     if (!table) return;
     font->pitchTable = table;
     GlyphRuns* runs = RunsOf(font);
-    *runs = GlyphRuns{withRuns ? g.bp->pixels : nullptr, font->keyColor, g.cellW, g.cellH, runCount};
+    *runs = GlyphRuns{withRuns ? g.bp->pixels : nullptr, g.bp->serial, font->keyColor, g.cellW, g.cellH, runCount};
     if (withRuns) {
         std::memcpy(RowStarts(runs), measuredStarts.data(), measuredStarts.size() * sizeof(uint32_t));
         std::memcpy(RunBytes(runs), measuredRuns.data(), measuredRuns.size());
