@@ -139,12 +139,15 @@ void GRAPH_FillBox(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t
 uint32_t GRAPH_MakeColor(int32_t red, int32_t green, int32_t blue);  // in the display format
 
 void GRAPH_InitFont(GraphFont* font);
-// Measures each glyph: the columns up to its rightmost non-key pixel, plus `extra`;
-// a glyph with no pixel is half a cell wide.
+// Measures each glyph: the columns up to its rightmost non-key pixel, plus `extra`
+// (held within int32); a glyph with no pixel is half a cell wide.
 void GRAPH_CreatePitchTable(GraphFont* font, int32_t extra);
 void GRAPH_FreePitchTable(GraphFont* font);
+// The sum of the glyphs' advances, held within int32.
 int32_t GRAPH_TextLength(const GraphFont* font, const char* text);
 // Draws the glyphs, passing over key pixels; palette images use the palette as it is now.
+// Any position and advances are taken: the pen moves on in wider arithmetic, and only
+// what falls inside the back buffer is drawn.
 void GRAPH_TextOut(const GraphFont* font, int32_t x, int32_t y, const char* text);
 
 // Fading: Prepare keeps a copy of the composed frame; ProjectScreen writes that copy

@@ -111,6 +111,14 @@ int32_t Advance(const GraphFont* font, uint8_t code) {
     return font->pitchTable ? font->pitchTable[code] : font->cellWidth;
 }
 
+// Pens and lengths add advances of any int32 (the pitch parameter is the game's) in 64
+// bits, held within a band far wider than any frame, so that no text can overflow them.
+constexpr int64_t kFar = int64_t(1) << 40;
+
+int64_t Forward(int64_t pen, int32_t advance) { return std::clamp<int64_t>(pen + advance, -kFar, kFar); }
+
+int32_t ToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 // The runs of every glyph row, measured once into these and then copied into the table.
 std::vector<uint32_t> measuredStarts;
 std::vector<uint8_t> measuredRuns;
@@ -187,7 +195,7 @@ void GRAPH_CreatePitchTable(GraphFont* font, int32_t extra) {
                         break;
                     }
         }
-        table[code] = columns == 0 ? g.cellW / 2 : columns + extra;
+        table[code] = columns == 0 ? g.cellW / 2 : ToInt32(int64_t(columns) + extra);
     }
 }
 
@@ -198,18 +206,21 @@ void GRAPH_FreePitchTable(GraphFont* font) {
 
 int32_t GRAPH_TextLength(const GraphFont* font, const char* text) {
     if (!font || !text) return 0;
-    int32_t length = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) length += Advance(font, *p);
-    return length;
+    int64_t length = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        length = Forward(length, Advance(font, *p));
+    return ToInt32(length);
 }
 
 void GRAPH_TextOut(const GraphFont* font, int32_t x, int32_t y, const char* text) {
     if (!text || !Graph().up) return;
     const GlyphPainter g(font);
     if (!g.Usable()) return;
+    int64_t pen = x;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        g.Draw(x, y, *p);
-        x += Advance(font, *p);
+        // A pen outside int32 is farther from the frame than any glyph is wide.
+        if (pen >= INT32_MIN && pen <= INT32_MAX) g.Draw(int32_t(pen), y, *p);
+        pen = Forward(pen, Advance(font, *p));
     }
 }
 

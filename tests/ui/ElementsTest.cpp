@@ -398,6 +398,50 @@ TEST_F(ElementsTest, TimedTextsLiveTheirDurationPlusOneTick) {
     EXPECT_EQ(e->firstText, nullptr);
 }
 
+// Game code may place a text anywhere an int32 reaches, and a font's pitch parameter may
+// be any int32 too: the pen then runs far past either edge. What lies inside the frame
+// is drawn, nothing else, and the frame is the one the visible part alone gives.
+TEST_F(ElementsTest, TextsAnywhereDrawOnlyWhatFallsInsideTheFrame) {
+    Start();
+    for (const auto& [id, pitch] : {std::pair{2000, 0}, {2001, INT32_MAX}, {2002, INT32_MIN}, {2003, -8}}) {
+        FontSetup font{.id = id, .image = "font1.bmp", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = pitch};
+        CreateTextFont(e, &font);
+    }
+    EXPECT_EQ(GRAPH_TextLength(&FindFont(e, 2001)->glyphFont, "hello"), INT32_MAX);
+    EXPECT_EQ(GRAPH_TextLength(&FindFont(e, 2002)->glyphFont, "hello"), INT32_MIN);
+    struct Text {
+        const char* text;
+        int32_t x, y, font;
+    };
+    // Each case beside the text that draws the same pixels with the plain font (none: nothing).
+    const struct {
+        Text far, same;
+    } cases[] = {
+        {{"hello", INT32_MAX - 5, 100, 2000}, {}},
+        {{"hello", INT32_MAX, 100, 2000}, {}},
+        {{"hello", INT32_MIN, 100, 2000}, {}},
+        {{"hello", 100, INT32_MAX - 5, 2000}, {}},
+        {{"hello", 100, INT32_MIN, 2000}, {}},
+        {{"hello", INT32_MIN, INT32_MAX, 2000}, {}},
+        {{"hello", 638, 476, 2000}, {"h", 638, 476, 2000}},         // cut at the corner
+        {{"hello", 10, 30, 2001}, {"h", 10, 30, 2000}},             // the rest beyond the right edge
+        {{"hello", 600, 30, 2002}, {"h", 600, 30, 2000}},           // the rest beyond the left edge
+        {{"hello", INT32_MIN + 9, 30, 2003}, {}},                   // stepping back from the far left
+        {{"hello", INT32_MAX - 5, 30, 2001}, {}},
+    };
+    auto frameWith = [&](const Text& t) {
+        ClearTextOverlays(e);
+        AddTextOverlay(e, "ref", 10, 10, 2000, -1);
+        if (t.text) AddTextOverlay(e, t.text, t.x, t.y, t.font, -1);
+        EXPECT_EQ(ComposeFrame(e, 1), 1);
+        return GRAPH_LastPresentedFrame();
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> expected = frameWith(c.same);
+        EXPECT_EQ(frameWith(c.far), expected) << c.far.x << ", " << c.far.y << " in font " << c.far.font;
+    }
+}
+
 TEST_F(ElementsTest, TheSentenceIsDrawnCentredInTheFontsColours) {
     Start();
     FontSetup font{.id = ID_FONT, .image = "font1.bmp", .keyRed = 15, .keyGreen = 0, .keyBlue = 0, .pitchParameter = 0};
