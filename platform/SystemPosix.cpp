@@ -153,9 +153,22 @@ int FlushFolderOf(const std::string& path) {
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;
+    Step("flush folder");
     const int error = fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP ? errno : 0;
     close(fd);
     return error;
+}
+
+// Each step is told to the recorder by the call that takes it, so that a step left out
+// is missing from the record too.
+int FlushFile(int fd) {
+    Step("flush file");
+    return fsync(fd);
+}
+
+int RenameOver(const std::string& from, const std::string& to) {
+    Step("rename");
+    return rename(from.c_str(), to.c_str());
 }
 
 }  // namespace
@@ -179,21 +192,14 @@ bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, 
         else done += size_t(wrote);
         if (failWrites && !error) error = ENOSPC;
     }
-    if (!error) {
-        Step("write", temporary);
-        Step("flush file");
-        if (fsync(fd) != 0) error = errno;
-    }
+    if (!error) Step("write", temporary);
+    if (!error && FlushFile(fd) != 0) error = errno;
     if (close(fd) != 0 && !error) error = errno;
-    if (!error) {
-        Step("rename");
-        if (rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    }
+    if (!error && RenameOver(temporary, path) != 0) error = errno;
     if (error) {
         unlink(temporary.c_str());
         return Failed(error, why, failure);
     }
-    Step("flush folder");
     error = FlushFolderOf(path);
     return error ? Failed(error, why, failure) : true;
 }

@@ -168,6 +168,19 @@ HANDLE CreateTemporary(const std::string& path, std::string* temporary) {
     return INVALID_HANDLE_VALUE;
 }
 
+// Each step is told to the recorder by the call that takes it, so that a step left out
+// is missing from the record too.
+BOOL FlushFile(HANDLE file) {
+    Step("flush file");
+    return FlushFileBuffers(file);
+}
+
+// Written through: the call returns once the rename is on the disk.
+BOOL RenameWrittenThrough(const std::string& from, const std::string& to) {
+    Step("rename written through");
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 }  // namespace
 
 bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
@@ -192,19 +205,14 @@ bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, 
         else done += wrote;
         if (failWrites && !error) error = ERROR_DISK_FULL;
     }
-    if (!error) {
-        Step("write", temporary);
-        Step("flush file");
-        if (!FlushFileBuffers(file)) error = GetLastError();
-    }
+    if (!error) Step("write", temporary);
+    if (!error && !FlushFile(file)) error = GetLastError();
     if (!CloseHandle(file) && !error) error = GetLastError();
     if (error) {
         DeleteFileA(temporary.c_str());
         return Failed(error, false, why, failure);
     }
-    // Written through: the call returns once the rename is on the disk.
-    Step("rename written through");
-    if (MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (RenameWrittenThrough(temporary, path)) return true;
     error = GetLastError();
     DeleteFileA(temporary.c_str());
     return Failed(error, true, why, failure);
