@@ -191,6 +191,9 @@ bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, 
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
         (attributes & FILE_ATTRIBUTE_READONLY))
         return Failed(ERROR_ACCESS_DENIED, false, why, failure);
+    // A folder in the file's place would be denied at the rename, which is not "in use".
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Failed(ERROR_DIRECTORY, false, why, failure);
     std::string temporary;
     const HANDLE file = CreateTemporary(path, &temporary);
     if (file == INVALID_HANDLE_VALUE) return Failed(GetLastError(), false, why, failure);

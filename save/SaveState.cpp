@@ -1,5 +1,6 @@
 #include "save/SaveState.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -8,6 +9,7 @@
 #include "frame/Button.h"
 #include "frame/Elements.h"
 #include "frame/Pointer.h"
+#include "frame/Ticks.h"
 #include "platform/win/Win.h"
 #include "save/Bytes.h"
 #include "save/SaveFile.h"
@@ -65,10 +67,11 @@ constexpr size_t kFields[KIND_COUNT] = {
 constexpr uint8_t kVersion1Fields[KIND_COUNT] = {10, 3, 4, 5, 5, 5, 7, 5, 10};
 // More fields than this for one kind is no state of ours.
 constexpr uint8_t kMaxFields = 64;
+static_assert(*std::max_element(std::begin(kFields), std::end(kFields)) <= kMaxFields);
 
 constexpr size_t kPaletteBytes = 256 * 3;
 // The time since the last tick is kept to the engine's own bound: one tick's length.
-constexpr uint32_t kMaxSinceTick = 48;
+constexpr uint32_t kMaxSinceTick = uint32_t(TickInterval);
 
 // One element as saved: its id, its fields in its kind's order, what its sprite showed
 // (frame -1: it had none), and what only some kinds have.
@@ -141,17 +144,30 @@ Saved GetElement(ByteReader& r, size_t fields, bool sprite) {
     return s;
 }
 
+// A count of records, each at least `least` bytes, taken from what the whole state may
+// hold: a file cannot make the reader keep more records than the writer writes.
+uint32_t GetRecords(ByteReader& r, size_t least, uint32_t& budget) {
+    const uint32_t count = GetCount(r, least);
+    if (count > budget) {
+        r.ok = false;
+        return 0;
+    }
+    budget -= count;
+    return count;
+}
+
 template <typename Each>
-std::vector<Saved> GetList(ByteReader& r, size_t least, Each each) {
-    std::vector<Saved> list(GetCount(r, least));
+std::vector<Saved> GetList(ByteReader& r, uint32_t& budget, size_t least, Each each) {
+    std::vector<Saved> list(GetRecords(r, least, budget));
     for (Saved& s : list) s = each();
     return list;
 }
 
-// The state's bytes as elements, every count and index checked; false when they are
-// damaged. `limit` bounds each timed text, as the writer does.
+// The state's bytes as elements, every count and index checked, within the limits the
+// writer keeps to; false when they are damaged.
 bool ReadWorld(const uint8_t* bytes, size_t size, World* w) {
     ByteReader r = ReadBytesOf(bytes, size);
+    uint32_t budget = SAVE_MAX_RECORDS;
     for (uint8_t& count : w->fields) {
         count = GetU8(r);
         if (count > kMaxFields) r.ok = false;
@@ -165,15 +181,15 @@ bool ReadWorld(const uint8_t* bytes, size_t size, World* w) {
         for (int32_t i = 0; i < VERB_COUNT; ++i)
             if ((w->hasVerb[i] = GetU8(r) != 0)) w->verbs[i] = GetElement(r, f[KIND_IMAGE_BUTTON], true);
     }
-    w->buttons = GetList(r, 4 * (1 + f[KIND_IMAGE_BUTTON] + 2),
+    w->buttons = GetList(r, budget, 4 * (1 + f[KIND_IMAGE_BUTTON] + 2),
                          [&] { return GetElement(r, f[KIND_IMAGE_BUTTON], true); });
     if ((w->hasInventory = GetU8(r) != 0)) {
         w->inventory = GetElement(r, f[KIND_INVENTORY], false);
-        w->inventory.items.resize(GetCount(r, 4));
+        w->inventory.items.resize(GetRecords(r, 4, budget));
         for (int32_t& id : w->inventory.items) id = GetI32(r);
     }
-    w->icons = GetList(r, 4 * (1 + f[KIND_ICON] + 2), [&] { return GetElement(r, f[KIND_ICON], true); });
-    w->fonts = GetList(r, 5, [&] {
+    w->icons = GetList(r, budget, 4 * (1 + f[KIND_ICON] + 2), [&] { return GetElement(r, f[KIND_ICON], true); });
+    w->fonts = GetList(r, budget, 5, [&] {
         Saved s;
         s.id = GetI32(r);
         if (GetU8(r)) {
@@ -182,7 +198,7 @@ bool ReadWorld(const uint8_t* bytes, size_t size, World* w) {
         }
         return s;
     });
-    w->texts = GetList(r, 5 + 4 * f[KIND_TEXT], [&] {
+    w->texts = GetList(r, budget, 5 + 4 * f[KIND_TEXT], [&] {
         Saved s;
         s.hasText = GetU8(r) != 0;
         s.text = GetString(r, SAVE_MAX_TEXT);
@@ -193,21 +209,20 @@ bool ReadWorld(const uint8_t* bytes, size_t size, World* w) {
         w->line = GetElement(r, f[KIND_LINE], false);
         w->line.text = GetString(r, SENTENCE_LENGTH);
     }
-    w->scenes = GetList(r, 4 * (2 + f[KIND_SCENE]), [&] {
+    w->scenes = GetList(r, budget, 4 * (2 + f[KIND_SCENE]), [&] {
         Saved s = GetElement(r, f[KIND_SCENE], false);
-        s.children = GetList(r, 4 * (1 + f[KIND_OBJECT] + 2), [&] { return GetElement(r, f[KIND_OBJECT], true); });
+        s.children = GetList(r, budget, 4 * (1 + f[KIND_OBJECT] + 2), [&] { return GetElement(r, f[KIND_OBJECT], true); });
         return s;
     });
-    const uint32_t values = GetCount(r, 8);
+    const uint32_t values = GetRecords(r, 8, budget);
     for (uint32_t i = 0; i < values && r.ok; ++i) {
         std::string name = GetString(r, SAVE_MAX_TEXT);
         w->values.emplace_back(std::move(name), GetI32(r));
     }
     if (!r.ok || r.left != 0 || w->activeScene < -1 || w->activeScene >= int32_t(w->scenes.size())) return false;
-    // The scroll row is a place in the carried items: at most one past the last row.
-    if (w->hasInventory && w->inventory.fields.size() > 3 &&
-        (w->inventory.fields[3] < 0 || uint32_t(w->inventory.fields[3]) > w->inventory.items.size()))
-        return false;
+    // The scroll row only ever counts up from 0; it may stand past the items, as after
+    // scrolling down and giving items away.
+    if (w->hasInventory && w->inventory.fields.size() > 3 && w->inventory.fields[3] < 0) return false;
     if (w->sinceTick > kMaxSinceTick) w->sinceTick = kMaxSinceTick;
     return true;
 }
@@ -336,8 +351,10 @@ void SetElements(Engine* e, const World& w, const Plan& p) {
     }
     ClearTextOverlays(e);
     for (const Saved& t : w.texts) {
+        const TextOverlay* last = e->lastText;
         AddTextOverlay(e, t.hasText ? t.text.c_str() : nullptr, 0, 0, 0, 0);
-        SetFields(e->lastText, t, kTextFields);
+        // Out of memory the text is left out, as a command would leave it out.
+        if (e->lastText != last) SetFields(e->lastText, t, kTextFields);
     }
     if (w.hasLine) {
         SetFields(e->commandLine, w.line, kLineFields);
@@ -370,6 +387,22 @@ void SetSprites(Engine* e, const World& w, const Plan& p) {
             SetSprite(p.objects[size_t(w.activeScene)][k]->sprite, w.scenes[size_t(w.activeScene)].children[k]);
 }
 
+// The records the state's lists hold, as ReadWorld counts them.
+uint64_t CountRecords(const Engine* e) {
+    uint64_t count = e->savedValues.size();
+    auto add = [&](const auto* first) {
+        for (const auto* n = first; n; n = n->next) ++count;
+    };
+    add(e->firstButton);
+    add(e->firstIcon);
+    add(e->firstFont);
+    add(e->firstText);
+    add(e->firstScene);
+    for (const Scene* s = e->firstScene; s; s = s->next) add(s->firstObject);
+    if (e->inventory) add(e->inventory->items);
+    return count;
+}
+
 }  // namespace
 
 void DeclareSavedState(Engine* e, int32_t contentVersion, std::initializer_list<SavedValue> values) {
@@ -388,6 +421,10 @@ std::vector<uint8_t> CaptureState(const Engine* e, uint32_t sinceTick, std::stri
             if (why) *why = "a saved value's name is longer than " + std::to_string(SAVE_MAX_TEXT) + " characters";
             return {};
         }
+    if (CountRecords(e) > SAVE_MAX_RECORDS) {
+        if (why) *why = "the game has more than " + std::to_string(SAVE_MAX_RECORDS) + " elements, texts and values";
+        return {};
+    }
     ByteWriter w;
     for (size_t count : kFields) PutU8(w, uint8_t(count));
     PutU32(w, sinceTick < kMaxSinceTick ? sinceTick : kMaxSinceTick);

@@ -15,10 +15,14 @@
 // that saved games keep. A save made under another version is not loaded.
 void DeclareSavedState(Engine* engine, int32_t contentVersion, std::initializer_list<SavedValue> values);
 
-// The longest timed text or saved value's name a state keeps, and the largest state: a
-// game past either is refused when saving, never written unreadable.
+// The longest timed text or saved value's name a state keeps, the largest state and the
+// most records: a game past any is refused when saving, never written unreadable.
 constexpr size_t SAVE_MAX_TEXT = 65536;
 constexpr size_t SAVE_MAX_STATE_BYTES = 3 << 20;
+// The most records the state's lists hold together (buttons, icons, fonts, timed texts,
+// scenes, objects, carried items, saved values): what a hostile file can make a reader
+// keep in memory.
+constexpr uint32_t SAVE_MAX_RECORDS = 16384;
 
 // The state now; `sinceTick` is the time since the last game tick to keep (at most one
 // tick). Empty, with the reason in `why`, when it is past the limits above.

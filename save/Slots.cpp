@@ -21,7 +21,8 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes, bool* missi
     FileState state;
     const char* reason = nullptr;
     *missing = !LookUpFile(path.c_str(), &state);
-    FileAccess* file = *missing ? nullptr : OpenFileAccess(path.c_str(), &state, &reason);
+    // Only a regular file is opened: a link to a device or a pipe is never touched.
+    FileAccess* file = *missing || !state.regular ? nullptr : OpenFileAccess(path.c_str(), &state, &reason);
     if (!file) return false;
     bool ok = state.size >= 0 && size_t(state.size) <= SAVE_MAX_FILE_BYTES;
     if (ok) {

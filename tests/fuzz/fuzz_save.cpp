@@ -64,6 +64,8 @@ void Play(Engine* e, uint32_t seed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Engine* e = StartEngine();
+    // Each input starts from the same moment, so that what one finds, it finds alone.
+    WIN_NullSetTime(1000);
     FreeAllElements(e);
     SetUpGame(e);
     SaveFile file;

@@ -86,6 +86,12 @@ TEST_F(SaveLimits, LongTextsSaveAndLoadAndTooLongOnesAreRefusedWhenSaving) {
     Key(VK_RETURN);
     EXPECT_STREQ(e->play.notice.text[0], "The game could not be saved: too large");
     EXPECT_FALSE(fs::exists(SlotPath(2)));
+    // More records than a reader keeps: refused the same way.
+    ClearTextOverlays(e);
+    for (uint32_t i = 0; i < SAVE_MAX_RECORDS; ++i) AddTextOverlay(e, "", 0, 0, ID_FONT, 5000);
+    EXPECT_FALSE(SaveGameToSlot(e, 2, GamePicture(e), 0, &note));
+    EXPECT_TRUE(Logged("Saving to slot 2 failed: the game has more than 16384 elements, texts and values."));
+    EXPECT_FALSE(fs::exists(SlotPath(2)));
 }
 
 // A text at the far end of the coordinates, put back by a load, draws nothing off the
@@ -154,7 +160,7 @@ TEST_F(SaveLimits, CountsAndIndicesAtTheirBounds) {
         {"a scroll row below the first", row(-1), false},
         {"the first scroll row", row(0), true},
         {"the scroll row of the last item", row(items), true},
-        {"a scroll row past the items", row(items + 1), false},
+        {"a scroll row past the items", row(items + 1), true},
         {"more fields than any kind has", fields(65), false},
         {"a byte more at the end", [](std::vector<uint8_t>& s) { s.push_back(0); }, false},
         {"a byte less", [](std::vector<uint8_t>& s) { s.pop_back(); }, false},
@@ -174,6 +180,22 @@ TEST_F(SaveLimits, CountsAndIndicesAtTheirBounds) {
             EXPECT_TRUE(DumpState(e) == before) << "a refused state changed the game";
         }
     }
+}
+
+// Scrolled down, then items given away: the view stands past what is carried, as the
+// engine allows, and that state saves and loads like any other.
+TEST_F(SaveLimits, AViewScrolledPastTheItemsSavesAndLoads) {
+    StartFresh();
+    while (Command(ID_INVENTORY, CMD_SCROLL, 1, 0) && e->inventory->scrollRow < 3) {
+    }
+    ASSERT_EQ(e->inventory->scrollRow, 3);
+    while (e->inventory->items) Command(ID_INVENTORY, CMD_REMOVE_ICON, e->inventory->items->icon->id, 0);
+    ASSERT_TRUE(SaveGameToSlot(e, 1, GamePicture(e), 0));
+    EXPECT_EQ(ReadSlot(e, 1).state, SLOT_READY);
+    const std::string saved = DumpState(e);
+    StartFresh();
+    ASSERT_TRUE(LoadGameFromSlot(e, 1));
+    EXPECT_TRUE(DumpState(e) == saved);
 }
 
 // The file's version is read only after its checksum: a flipped bit there is damage,

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "save/Bytes.h"
 #include "save/SaveFile.h"
 #include "save/SaveState.h"
 #include "save/SlotScreen.h"
@@ -50,17 +51,37 @@ TEST_F(SaveMemory, EightHostileSlotsCostNoMoreThanEightGoodOnes) {
     for (int32_t slot = 1; slot <= SAVE_SLOT_COUNT; ++slot) ASSERT_TRUE(SaveGameToSlot(e, slot, GamePicture(e), 0));
     const long good = PeakRiseOfTheLoadScreen();
     ASSERT_GE(good, 0);
-    // As large as a file may be: a picture declaring 16384 x 16384 and a state of noise.
+    // A picture declaring 16384 x 16384, and a state that reads: as many empty timed
+    // texts as a state may hold, each far larger in memory than in the file.
+    ByteWriter state;
+    const std::vector<uint8_t> real = CaptureState(e, 0);
+    PutBytes(state, real.data(), 9);  // each kind's field count
+    PutU32(state, 0);                 // the time since the last tick
+    PutI32(state, -1);                // no active scene
+    for (int i = 0; i < 2; ++i) PutU8(state, 0);  // no pointer, no menu
+    PutU32(state, 0);                             // buttons
+    PutU8(state, 0);                              // no inventory
+    for (int i = 0; i < 2; ++i) PutU32(state, 0);  // icons, fonts
+    PutU32(state, SAVE_MAX_RECORDS);
+    for (uint32_t t = 0; t < SAVE_MAX_RECORDS; ++t) {
+        PutU8(state, 0);
+        PutString(state, "");
+        for (uint8_t f = 0; f < real[5]; ++f) PutI32(state, 0);
+    }
+    PutU8(state, 0);   // no sentence line
+    PutU32(state, 0);  // scenes
+    PutU32(state, 0);  // values
     SaveFile hostile;
     hostile.formatVersion = SAVE_FORMAT_VERSION;
     hostile.info.title = e->title;
     hostile.info.contentVersion = e->contentSaveVersion;
     hostile.picture = Png(16384, 16384);
-    hostile.state.assign(SAVE_MAX_STATE_BYTES, 0x5A);
+    hostile.state = state.bytes;
     const std::vector<uint8_t> bytes = EncodeSaveFile(hostile);
     ASSERT_FALSE(bytes.empty());
     for (int32_t slot = 1; slot <= SAVE_SLOT_COUNT; ++slot)
         WriteFile(SlotPath(slot), std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(ReadSlot(e, 1).state, SLOT_READY) << "the hostile state must read whole to cost its most";
     const long hostileRise = PeakRiseOfTheLoadScreen();
     ASSERT_GE(hostileRise, 0);
     EXPECT_LE(hostileRise, good + 16 * 1024) << "KB over eight good slots: " << hostileRise - good;
