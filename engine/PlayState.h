@@ -17,6 +17,8 @@ struct PointerKeys {
     int32_t stickX, stickY;        // the left stick, -32768..32767
     int32_t stickRestX, stickRestY;  // sub-pixel remainders of stick motion, in 1/32768 px
     int32_t target;        // 1 + index of the last target jumped to; 0 for none
+    int32_t queuedMoves;   // pointer moves these keys posted that input has not yet handled
+    int32_t queuedX, queuedY;  // where the last of them puts the pointer
 };
 
 constexpr int32_t NOTICE_LENGTH = 40;

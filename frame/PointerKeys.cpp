@@ -76,8 +76,17 @@ Target Reached(const Engine* e, int32_t x, int32_t y) {
                   e->scaleY > 0 ? int32_t(dy * SCALE_ONE / e->scaleY) : 0, 0, 0};
 }
 
+// Where the pointer stands once the moves these keys posted are handled: keys that come
+// faster than the loop act from there, not from where the pointer stood before them.
+Target Place(const Engine* e) {
+    const PointerKeys& k = e->play.keys;
+    return k.queuedMoves > 0 ? Target{k.queuedX, k.queuedY, 0, 0}
+                             : Target{e->mousePointer->x, e->mousePointer->y, 0, 0};
+}
+
 void Click(Engine* e, int32_t button) {
-    const intptr_t at = PointerLParam(e, e->mousePointer->x, e->mousePointer->y);
+    const Target place = Place(e);
+    const intptr_t at = PointerLParam(e, place.x, place.y);
     const bool left = button == BUTTON_LEFT;
     WIN_PostMessage(e->window, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, at);
     WIN_PostMessage(e->window, left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, at);
@@ -88,7 +97,8 @@ void Click(Engine* e, int32_t button) {
 void Jump(Engine* e, int32_t step) {
     const std::vector<Target> targets = CollectTargets(e);
     if (targets.empty()) return;
-    const int32_t count = int32_t(targets.size()), px = e->mousePointer->x, py = e->mousePointer->y;
+    const Target place = Place(e);
+    const int32_t count = int32_t(targets.size()), px = place.x, py = place.y;
     auto standsOn = [&](int32_t i) {
         const Target r = Reached(e, targets[size_t(i)].x, targets[size_t(i)].y);
         return r.x == px && r.y == py;
@@ -185,6 +195,7 @@ bool PointerKeyInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lPa
 
 void ReleasePointerKeys(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     PointerKeys& k = e->play.keys;
+    if (message == WM_MOUSEMOVE && k.queuedMoves > 0) --k.queuedMoves;
     if (message == WM_ACTIVATE && (wParam & 0xFFFF) == 0) {
         k.heldMoves = k.tappedMoves = k.heldClicks = 0;
         k.shift = k.stickX = k.stickY = k.stickRestX = k.stickRestY = 0;
@@ -222,12 +233,17 @@ void MovePointerByKeys(Engine* e) {
     dx += StickStep(k.stickX, k.stickRestX);
     dy += StickStep(k.stickY, k.stickRestY);
     if (dx == 0 && dy == 0) return;
-    const MousePointer* p = e->mousePointer;
-    const int32_t x = int32_t(std::clamp<int64_t>(int64_t(p->x) + dx, 0, std::max(e->virtualWidth - 1, 0)));
-    const int32_t y = int32_t(std::clamp<int64_t>(int64_t(p->y) + dy, 0, std::max(e->virtualHeight - 1, 0)));
+    const Target p = Place(e);
+    const int32_t x = int32_t(std::clamp<int64_t>(int64_t(p.x) + dx, 0, std::max(e->virtualWidth - 1, 0)));
+    const int32_t y = int32_t(std::clamp<int64_t>(int64_t(p.y) + dy, 0, std::max(e->virtualHeight - 1, 0)));
     PostPointerMove(e, x, y);
 }
 
 void PostPointerMove(Engine* e, int32_t x, int32_t y) {
+    PointerKeys& k = e->play.keys;
+    const Target reached = Reached(e, x, y);
+    k.queuedX = reached.x;
+    k.queuedY = reached.y;
+    ++k.queuedMoves;
     WIN_PostMessage(e->window, WM_MOUSEMOVE, 0, PointerLParam(e, x, y));
 }

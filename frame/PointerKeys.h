@@ -21,7 +21,7 @@ bool PointerKeyInput(Engine* engine, uint32_t message, uintptr_t wParam, intptr_
 
 // Key and button releases, a stick back in its dead zone, and losing activation, in
 // every state: a key or stick let go while the console was up must not keep the
-// pointer moving.
+// pointer moving. Also counts the posted pointer moves as input handles them.
 void ReleasePointerKeys(Engine* engine, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // One game tick: moves the pointer by the held directions and the stick.

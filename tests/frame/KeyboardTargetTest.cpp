@@ -73,3 +73,20 @@ TEST_F(KeyboardTarget, EnterOnAnObjectHalfCoveredByAButtonClicksTheObjectAlone) 
         EXPECT_EQ(TabAndEnter(), (std::vector<Note>{button, door}));
     }
 }
+
+// Keys faster than the loop: Tab, Tab and Enter all read before any move they posted is
+// handled. Each acts from where the keys before it put the pointer, as if one loop had
+// passed between them.
+TEST_F(KeyboardTarget, KeysFasterThanTheLoopActWhereTheKeysBeforeThemPutThePointer) {
+    Begin(85, 60, 50, 140);
+    for (uint32_t key : {VK_TAB, VK_TAB, VK_RETURN}) {
+        WIN_PostMessage(e->window, WM_KEYDOWN, key, 0);
+        WIN_PostMessage(e->window, WM_KEYUP, key, 0);
+    }
+    notes.clear();
+    Pump();
+    std::vector<Note> heard;
+    for (const Note& n : notes)
+        if (n.receiver == 0 && (n.code == NOTIFY_OBJECT_CLICKED || n.code == kButtonCode)) heard.push_back(n);
+    EXPECT_EQ(heard, (std::vector<Note>{{0, 21, kButtonCode, BUTTON_LEFT, 0}, {0, 3001, NOTIFY_OBJECT_CLICKED, ID_DOOR, 0}}));
+}
