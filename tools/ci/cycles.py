@@ -155,13 +155,13 @@ def allowed_group(component):
     return None
 
 
-def misplaced_choices(root):
-    """Each line outside its seam that chooses by system, compiler or processor."""
-    found = []
+def source_files(root, skipped=("build",)):
+    """Each C or C++ source under root, in a stable order, as (path, text); the top
+    folders named in `skipped` and hidden ones are passed over."""
     for folder, dirs, files in os.walk(root):
         rel = os.path.relpath(folder, root).replace(os.sep, "/")
         if rel == ".":
-            dirs[:] = sorted(d for d in dirs if d != "build" and not d.startswith("."))
+            dirs[:] = sorted(d for d in dirs if d not in skipped and not d.startswith("."))
         else:
             dirs.sort()
         for name in sorted(files):
@@ -169,41 +169,37 @@ def misplaced_choices(root):
                 continue
             path = os.path.normpath(os.path.join(rel, name)).replace(os.sep, "/")
             with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-                text = source.read()
+                yield path, source.read()
 
-            def line_of(match):
-                return text.count("\n", 0, match.start()) + 1
 
-            if not path.startswith("platform/") and path != CHOICE_HELPER:
-                for match in CHOICE.finditer(text):
-                    macro = CHOICE_MACRO.search(match.group(1))
-                    if macro:
-                        found.append(f"{path}:{line_of(match)}: #if on {macro.group(1)} outside platform/")
-            if not PROCESSOR_FILE.search(name):
-                for match in PROCESSOR_ONLY.finditer(text):
-                    found.append(f"{path}:{line_of(match)}: processor-specific code outside a processor's file")
+def misplaced_choices(root):
+    """Each line outside its seam that chooses by system, compiler or processor."""
+    found = []
+    for path, text in source_files(root):
+        name = os.path.basename(path)
+
+        def line_of(match):
+            return text.count("\n", 0, match.start()) + 1
+
+        if not path.startswith("platform/") and path != CHOICE_HELPER:
+            for match in CHOICE.finditer(text):
+                macro = CHOICE_MACRO.search(match.group(1))
+                if macro:
+                    found.append(f"{path}:{line_of(match)}: #if on {macro.group(1)} outside platform/")
+        if not PROCESSOR_FILE.search(name):
+            for match in PROCESSOR_ONLY.finditer(text):
+                found.append(f"{path}:{line_of(match)}: processor-specific code outside a processor's file")
     return found
 
 
 def testing_includes(root):
     """Each line outside tests/ that includes the testing header."""
     found = []
-    for folder, dirs, files in os.walk(root):
-        rel = os.path.relpath(folder, root).replace(os.sep, "/")
-        if rel == ".":
-            dirs[:] = sorted(d for d in dirs if d not in ("build", "tests") and not d.startswith("."))
-        else:
-            dirs.sort()
-        for name in sorted(files):
-            if os.path.splitext(name)[1] not in (".cpp", ".h", ".c", ".cc"):
-                continue
-            path = os.path.normpath(os.path.join(rel, name)).replace(os.sep, "/")
-            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-                text = source.read()
-            for match in INCLUDE.finditer(text):
-                named = os.path.normpath(os.path.join(os.path.dirname(path), match.group(1))).replace(os.sep, "/")
-                if TESTING_HEADER in (match.group(1), named):
-                    found.append(f"{path}:{text.count(chr(10), 0, match.start(1)) + 1}: includes {TESTING_HEADER}")
+    for path, text in source_files(root, ("build", "tests")):
+        for match in INCLUDE.finditer(text):
+            named = os.path.normpath(os.path.join(os.path.dirname(path), match.group(1))).replace(os.sep, "/")
+            if TESTING_HEADER in (match.group(1), named):
+                found.append(f"{path}:{text.count(chr(10), 0, match.start(1)) + 1}: includes {TESTING_HEADER}")
     return found
 
 
