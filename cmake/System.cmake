@@ -10,6 +10,7 @@
 #   SYSTEM_GAME_LINK_OPTIONS   further link options of the game (after its package)
 #   SYSTEM_TEST_LINK_OPTIONS   further link options of the test programs
 #   GAME_AUDIO                 the game's audio backend: audio_sdl or audio_null
+#   GAME_SPEECH                the game's voice (platform/System.h's speech): speech_null, or the system's
 #   PACKER                     what packs bix2.pak: the pak target, or a host-built pak
 #   SETUP_VIEW                 the setup dialog's toolkit: qt, win32, or none (the page's form)
 #   INSTALL_TREE               the launcher and the install tree (dist/) are built
@@ -27,6 +28,7 @@ set(SYSTEM_COMPILE_OPTIONS)
 set(SYSTEM_GAME_LINK_OPTIONS)
 set(SYSTEM_TEST_LINK_OPTIONS)
 set(GAME_AUDIO audio_sdl)
+set(GAME_SPEECH speech_null)
 set(PACKER pak)
 
 if(BIX2_SYSTEM STREQUAL "linux")

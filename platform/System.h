@@ -119,3 +119,33 @@ void KeepFreedPages();
 // The log's session date and time: the system clock in UTC, written in the user's
 // locale, as "Monday, December 14 2026" and "05:08"; an empty text where it fails.
 void FormatSessionTime(char date[81], char clock[81]);
+
+// --- Speech
+
+// The system's voice, for players who cannot see the screen. Each system's voice is a
+// library of its own that the game links (cmake/System.cmake's GAME_SPEECH): speech
+// dispatcher on Linux, the page's on the web, SAPI on Windows; SpeechNull.cpp where
+// there is none. The tests link a recording one. None of these calls waits for the
+// voice: each hands the text on and returns.
+
+// Starts the voice at a rate (-100 slowest to 100 fastest, 0 the voice's own) and a
+// volume (0 to 100). False, with the reason in words, where there is no voice; speech
+// then stays off. A started voice is started again with the new rate and volume.
+bool StartSpeech(int32_t rate, int32_t volume, std::string* why);
+
+// Says the text after what is being said, or instead of it and of all that waits when
+// `interrupt`. Nothing while the voice is not started.
+void Speak(const std::string& text, bool interrupt);
+
+// Silences what is being said and all that waits.
+void StopSpeaking();
+
+// Ends the voice (its connection, its thread); StartSpeech may start it again.
+void EndSpeech();
+
+// --- Being hidden
+
+// Names what to do when the system hides the program and may end it without any
+// message the window would see (the browser's page hidden, its tab closed): it must
+// finish at once and never wait. Systems whose windows tell of this never call it.
+void OnProgramHidden(void (*handler)());

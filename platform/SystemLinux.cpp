@@ -119,3 +119,6 @@ bool PathUnchanged(const char* path) {
     EndPathWatch();
     return false;
 }
+
+// The window tells of every loss of activation and close.
+void OnProgramHidden(void (*)()) {}

@@ -38,3 +38,14 @@ bool WatchPath(const char*) { return false; }
 void EndPathWatch() {}
 
 bool PathUnchanged(const char*) { return false; }
+
+namespace {
+void (*hiddenHandler)() = nullptr;
+}  // namespace
+
+void OnProgramHidden(void (*handler)()) { hiddenHandler = handler; }
+
+// The page calls this when it is hidden: the game may never run again.
+extern "C" EMSCRIPTEN_KEEPALIVE void bix2_page_hidden() {
+    if (hiddenHandler) hiddenHandler();
+}

@@ -259,3 +259,5 @@ void FormatSessionTime(char date[81], char clock[81]) {
     if (!GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_FORCE24HOURFORMAT, &utc, "HH':'mm", clock, 81)) clock[0] = 0;
 }
 
+// The window tells of every loss of activation and close.
+void OnProgramHidden(void (*)()) {}
