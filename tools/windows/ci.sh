@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build, tested under Wine on a virtual display: the zip, the portable
-# unit tests, setup.exe's keyboard and its error box, and the walkthrough of game.exe,
-# whose screens must equal the Linux game's at the same display mode.
+# unit tests, setup.exe's keyboard and its error box, the walkthrough of game.exe,
+# whose screens must equal the Linux game's at the same display mode, and the
+# walkthrough with the gamepad alone, on Linux and under Wine.
 # Usage: tools/windows/ci.sh [BUILD_DIR]    (default build/windows)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,6 +11,7 @@ build=$(realpath -m "${1:-$root/build/windows}")
 . "$root/tools/windows/packages.sh"
 . "$root/tools/windows/wine.sh"
 . "$root/tools/ci/walkthrough.sh"
+. "$root/tools/ci/pad-walkthrough.sh"
 ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
 
 started=$(date +%s)
@@ -17,7 +19,7 @@ echo "=== windows build ==="
 BUILD_TESTS=ON BUILD_TARGETS="" "$root/tools/windows/build.sh" "$build"
 linux="$root/build/plain"
 cmake -S "$root" -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON >/dev/null
-cmake --build "$linux" -j "$(nproc)" --target game game_package
+cmake --build "$linux" -j "$(nproc)" --target game game_package pad_game
 
 cmp "$build/run/bix2.pak" "$linux/run/bix2.pak" || { echo "FAILED: pak.exe packed another bix2.pak"; exit 1; }
 echo "pak.exe under Wine packed the same bix2.pak as Linux"
@@ -91,4 +93,9 @@ for step in 1-opening 2-office 2-office-saved 3-door-open 4-airport; do
     }
     echo "$step: equal to the Linux frame"
 done
+
+echo "=== the walkthrough with the gamepad (SDL's virtual joystick) ==="
+pad_walkthrough "$work/pad-linux" "$build/run/bix2.pak" "$work/default.cfg" "$linux/tests/pad_game"
+pad_walkthrough "$work/pad-windows" "$build/run/bix2.pak" "$work/default.cfg" wine "$build/tests/pad_game.exe"
+echo "The pad played the walkthrough on Linux and under Wine alike, Back and A saving at the airport"
 echo "Windows build tested in $(( $(date +%s) - started )) s"

@@ -16,7 +16,7 @@ host=x86_64-w64-mingw32
 mapfile -t sources < <(installed_sources libsdl2-dev libsdl2-image-dev libjpeg62-turbo-dev libgif-dev libpng16-16 zlib1g)
 # Raised whenever the way the libraries are built changes, so that cached prefixes
 # built the old way are not reused.
-recipe=2
+recipe=3
 key=$( (printf '%s\n' "${sources[@]}"; echo "recipe $recipe") | sha256sum | cut -c1-16)
 cache=${BIX2_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/bix2-windows}
 prefix=$cache/prefix-$key
@@ -116,10 +116,15 @@ fi
 if ! built libsdl2; then
 echo "Building SDL2"
 sdl=$(srcdir libsdl2)
-# Only what the programs use: a window, events, timers, audio and the software
-# renderer, which shows the frames the programs compose pixel for pixel.
+# Only what the programs use: a window, events, timers, audio, the pad and the
+# software renderer, which shows the frames the programs compose pixel for pixel. The
+# pad is read through XInput and the system's joystick APIs (raw input, DirectInput)
+# and mapped by SDL's own game controller table, as on Linux. SDL builds its virtual
+# joystick, which the tests drive the pad with, only beside its HID layer: that layer
+# is built, but none of its own pad drivers.
 cmake -S "$sdl" -B "$work/build-sdl" "${cross[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_STATIC_PIC=OFF -DCMAKE_INSTALL_LIBDIR=lib -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_STATIC_PIC=OFF -DCMAKE_INSTALL_LIBDIR=lib -DSDL_JOYSTICK=ON -DSDL_XINPUT=ON -DSDL_HIDAPI=ON \
+    -DSDL_HIDAPI_JOYSTICK=OFF -DSDL_HIDAPI_LIBUSB=OFF -DSDL_VIRTUAL_JOYSTICK=ON -DSDL_HAPTIC=OFF \
     -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_VULKAN=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF \
     -DSDL_RENDER_D3D=OFF >/dev/null
 cmake --build "$work/build-sdl" -j "$jobs" --target install >/dev/null

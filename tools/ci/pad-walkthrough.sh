@@ -1,0 +1,63 @@
+# The walkthrough played with a gamepad alone, on SDL's virtual joystick inside the game
+# (tests/window/PadGame.cpp): A past the opening; the shoulders' jumps to the door and
+# to the verb "open", A on each; the stick there and back, A through the open door; at
+# the airport Back for the save screen, and A saves in its first slot.
+# Usage: . tools/ci/walkthrough.sh; . tools/ci/pad-walkthrough.sh; then, with DISPLAY
+# set and a function fail:
+#   pad_walkthrough DIR PACKAGE SETTINGS COMMAND...   (COMMAND runs pad_game)
+
+# The pad game plays one line a frame; a press is two lines, so each state is seen.
+pad() { printf '%s\n' "$@" >>notes.pad; }
+press() {
+    local b
+    for b in "$@"; do pad "button $b 1" "button $b 0"; done
+}
+# Waits for a line in the pad game's notes.
+noted() {
+    local end=$((SECONDS + limit))
+    while ((SECONDS < end)); do
+        grep -qxF "$1" notes 2>/dev/null && return 0
+        sleep 0.25
+    done
+    fail "$2: \"$1\" never noted"
+}
+pad_walkthrough() {
+    local dir=$1
+    mkdir -p "$dir" && cd "$dir"
+    cp "$2" bix2.pak
+    cp "$3" bix2.cfg
+    shift 3
+    : >notes.pad
+    xdotool mousemove $((ox + 320)) $((oy + 240))
+    "$@" notes &
+    local game=$!
+    await pad-opening 100 100 246 177 57
+    # The game plays only with the focus, and SDL hands a window without it no pad.
+    local id
+    id=$(window "Bix Dunhollow 2") || fail "$dir: no game window"
+    xdotool windowfocus --sync "$id"
+    pad attach
+    noted "pad attached" "$dir"
+    press 0                 # A: any click goes past the opening
+    await pad-office 85 160 122 74 38
+    press 10                # right shoulder: the door
+    noted "259 12 85 130" "$dir: the first jump"
+    press 10 10 10 10 0     # four on, the verb "open"; A
+    press 9 9 9 9 0         # back to the door; A
+    await pad-door 85 100 232 216 144
+    pad "axis 0 32767" "axis 0 0" "axis 0 -32768" "axis 0 0"
+    press 0                 # A: through the door
+    await pad-airport 300 150 110 160 220
+    press 4                 # Back: the save screen
+    press 0                 # A: its first slot
+    local end=$((SECONDS + limit))
+    while ((SECONDS < end)); do
+        [ -s saves/slot1.sav ] && break
+        sleep 0.25
+    done
+    [ -s saves/slot1.sav ] || fail "$dir: Back and A saved no game"
+    xdotool key Escape
+    local code=0
+    wait "$game" || code=$?
+    [ "$code" -eq 1 ] || fail "$dir: Escape ended the pad game with $code, not 1"
+}
