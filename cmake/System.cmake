@@ -55,6 +55,8 @@ elseif(BIX2_SYSTEM STREQUAL "windows")
   set(POSIX_TESTS OFF)
   # No GoogleTest is packaged for MinGW.
   set(BUNDLED_GTEST ON)
+  # The system's own voice: SAPI 5 (platform/SpeechSapi.cpp).
+  set(GAME_SPEECH speech_sapi)
 elseif(BIX2_SYSTEM STREQUAL "web")
   # WebAssembly in a page, from tools/web/build.sh; the libraries come from the prefix
   # tools/web/prefix.sh builds.

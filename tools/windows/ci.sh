@@ -51,6 +51,10 @@ fail() {
 
 echo "=== windows unit tests (Wine) ==="
 (cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600)
+# Wine's SAPI may have no voice that speaks: the outcome is read, either is a pass.
+outcome=$(wine "$build/tests/speech_tests.exe" | tr -d "\r" | grep -E "^(SAPI spoke|Speech is off: .+)$") ||
+    fail "the SAPI test told neither that SAPI spoke nor why speech is off"
+echo "$outcome"
 
 # The 52 bytes setup writes untouched, little-endian.
 le32() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $(($1 >> 8 & 255)))\\000\\000"; }

@@ -1,0 +1,220 @@
+// The system's voice on Windows: SAPI 5's ISpVoice, on a thread of its own. That thread
+// starts COM and makes the voice, and makes every call on it, so that a slow voice or a
+// slow COM server never holds up the caller: Speak and StopSpeaking only queue what the
+// thread does next. StartSpeech waits for the voice to be made, since it must say
+// whether there is one; a started voice takes a new rate and volume without waiting.
+#include <windows.h>
+#include <sapi.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/System.h"
+
+namespace {
+
+struct Order {
+    enum Kind { SPEAK, STOP, SETTINGS, END } kind = SPEAK;
+    std::wstring text;
+    bool interrupt = false;
+    long rate = 0;
+    USHORT volume = 100;
+};
+
+struct Voice {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Order> orders;
+    bool made = false;  // the thread has made the voice, or given up
+    std::string failure;
+    std::thread thread;
+};
+
+Voice* voice = nullptr;
+
+// -100..100 to SAPI's -10..10, to the nearest step.
+long SapiRate(int32_t rate) {
+    if (rate > 100) rate = 100;
+    if (rate < -100) rate = -100;
+    return (rate >= 0 ? rate + 5 : rate - 5) / 10;
+}
+
+USHORT SapiVolume(int32_t volume) { return USHORT(volume < 0 ? 0 : volume > 100 ? 100 : volume); }
+
+std::string Failed(const char* what, HRESULT result) {
+    char text[96];
+    std::snprintf(text, sizeof text, "SAPI could not %s (0x%08lX)", what, static_cast<unsigned long>(result));
+    return text;
+}
+
+// UTF-8; a text that is none is read in the system's code page instead.
+std::wstring Wide(const std::string& text) {
+    UINT page = CP_UTF8;
+    DWORD flags = MB_ERR_INVALID_CHARS;
+    int n = MultiByteToWideChar(page, flags, text.data(), int(text.size()), nullptr, 0);
+    if (n <= 0) {
+        page = CP_ACP;
+        flags = 0;
+        n = MultiByteToWideChar(page, flags, text.data(), int(text.size()), nullptr, 0);
+    }
+    std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(page, flags, text.data(), int(text.size()), wide.data(), n);
+    return wide;
+}
+
+// The voice, made on this thread's own COM apartment; null with the reason.
+ISpVoice* MakeVoice(std::string* failure) {
+    ISpVoice* sp = nullptr;
+    HRESULT result = CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice, reinterpret_cast<void**>(&sp));
+    if (FAILED(result) || !sp) {
+        *failure = Failed("make a voice", result);
+        return nullptr;
+    }
+    // A voice object exists even where no voice is installed; only its token tells.
+    ISpObjectToken* token = nullptr;
+    result = sp->GetVoice(&token);
+    if (FAILED(result) || !token) {
+        *failure = Failed("find an installed voice", result);
+        sp->Release();
+        return nullptr;
+    }
+    token->Release();
+    // Some SAPIs make a voice that cannot speak (Wine's answers "not implemented"):
+    // silencing it, which says nothing, shows whether it takes speech at all.
+    result = sp->Speak(nullptr, SPF_PURGEBEFORESPEAK, nullptr);
+    if (FAILED(result)) {
+        *failure = Failed("speak", result);
+        sp->Release();
+        return nullptr;
+    }
+    return sp;
+}
+
+void Apply(ISpVoice* sp, const Order& order) {
+    switch (order.kind) {
+        case Order::SPEAK:
+            // The game's texts are plain text, never SAPI's markup.
+            sp->Speak(order.text.c_str(), SPF_ASYNC | SPF_IS_NOT_XML | (order.interrupt ? SPF_PURGEBEFORESPEAK : 0),
+                      nullptr);
+            break;
+        case Order::STOP: sp->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr); break;
+        case Order::SETTINGS:
+            sp->SetRate(order.rate);
+            sp->SetVolume(order.volume);
+            break;
+        case Order::END: break;
+    }
+}
+
+void Run(Voice* v, Order settings) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    std::string failure;
+    ISpVoice* sp = FAILED(com) ? nullptr : MakeVoice(&failure);
+    if (FAILED(com)) failure = Failed("start COM", com);
+    if (sp) Apply(sp, settings);
+    {
+        std::lock_guard<std::mutex> hold(v->lock);
+        v->made = true;
+        v->failure = failure;
+    }
+    v->changed.notify_all();
+    for (bool ending = !sp; !ending;) {
+        Order order;
+        {
+            std::unique_lock<std::mutex> hold(v->lock);
+            v->changed.wait(hold, [&] { return !v->orders.empty(); });
+            order = std::move(v->orders.front());
+            v->orders.pop_front();
+        }
+        ending = order.kind == Order::END;
+        Apply(sp, order);
+    }
+    if (sp) {
+        // Ending silences the voice rather than waiting for it to finish.
+        sp->Speak(nullptr, SPF_PURGEBEFORESPEAK, nullptr);
+        sp->Release();
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+}
+
+void Post(Order order) {
+    if (!voice) return;
+    {
+        std::lock_guard<std::mutex> hold(voice->lock);
+        // What purges the voice also drops what waits here to be handed to it; the end
+        // drops everything.
+        if (order.kind == Order::END) {
+            voice->orders.clear();
+        } else if (order.kind == Order::STOP || (order.kind == Order::SPEAK && order.interrupt)) {
+            std::deque<Order> kept;
+            for (Order& o : voice->orders)
+                if (o.kind != Order::SPEAK) kept.push_back(std::move(o));
+            voice->orders.swap(kept);
+        }
+        voice->orders.push_back(std::move(order));
+    }
+    voice->changed.notify_all();
+}
+
+}  // namespace
+
+bool StartSpeech(int32_t rate, int32_t volume, std::string* why) {
+    Order settings;
+    settings.kind = Order::SETTINGS;
+    settings.rate = SapiRate(rate);
+    settings.volume = SapiVolume(volume);
+    if (voice) {
+        Post(settings);
+        return true;
+    }
+    Voice* v = new Voice;
+    try {
+        v->thread = std::thread(Run, v, settings);
+    } catch (const std::exception&) {
+        delete v;
+        if (why) *why = "SAPI had no thread for its voice";
+        return false;
+    }
+    std::string failure;
+    {
+        std::unique_lock<std::mutex> hold(v->lock);
+        v->changed.wait(hold, [&] { return v->made; });
+        failure = v->failure;
+    }
+    if (!failure.empty()) {
+        v->thread.join();
+        delete v;
+        if (why) *why = failure;
+        return false;
+    }
+    voice = v;
+    return true;
+}
+
+void Speak(const std::string& text, bool interrupt) {
+    Order order;
+    order.kind = Order::SPEAK;
+    order.text = Wide(text);
+    order.interrupt = interrupt;
+    Post(std::move(order));
+}
+
+void StopSpeaking() {
+    Order order;
+    order.kind = Order::STOP;
+    Post(order);
+}
+
+void EndSpeech() {
+    if (!voice) return;
+    Order order;
+    order.kind = Order::END;
+    Post(order);
+    voice->thread.join();
+    delete voice;
+    voice = nullptr;
+}
