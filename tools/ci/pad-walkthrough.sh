@@ -1,7 +1,7 @@
 # The walkthrough played with a gamepad alone, on SDL's virtual joystick inside the game
 # (tests/window/PadGame.cpp): A past the opening; the shoulders' jumps to the door and
-# to the verb "open", A on each; the stick there and back, A through the open door; at
-# the airport Back for the save screen, and A saves in its first slot.
+# to the verb "open", A on each; A through the open door; at the airport the stick
+# moves the pointer, Back shows the save screen and A saves in its first slot.
 # Usage: . tools/ci/walkthrough.sh; . tools/ci/pad-walkthrough.sh; then, with DISPLAY
 # set and a function fail:
 #   pad_walkthrough DIR PACKAGE SETTINGS COMMAND...   (COMMAND runs pad_game)
@@ -21,6 +21,8 @@ noted() {
     done
     fail "$2: \"$1\" never noted"
 }
+# Where the pointer is, as the game's last NOTIFY_POINTER_MOVED tells: "x y".
+pointer() { grep '^259 12 ' notes | tail -n1 | cut -d' ' -f3,4; }
 pad_walkthrough() {
     local dir=$1
     mkdir -p "$dir" && cd "$dir"
@@ -30,7 +32,7 @@ pad_walkthrough() {
     : >notes.pad
     xdotool mousemove $((ox + 320)) $((oy + 240))
     "$@" notes &
-    local game=$!
+    local game=$! end
     await pad-opening 100 100 246 177 57
     # The game plays only with the focus, and SDL hands a window without it no pad.
     local id
@@ -45,12 +47,23 @@ pad_walkthrough() {
     press 10 10 10 10 0     # four on, the verb "open"; A
     press 9 9 9 9 0         # back to the door; A
     await pad-door 85 100 232 216 144
-    pad "axis 0 32767" "axis 0 0" "axis 0 -32768" "axis 0 0"
     press 0                 # A: through the door
     await pad-airport 300 150 110 160 220
+    # The stick, fully right, held until the pointer has gone right on its row.
+    local x0 y0 x y
+    read -r x0 y0 <<<"$(pointer)"
+    pad "axis 0 32767"
+    end=$((SECONDS + limit))
+    while ((SECONDS < end)); do
+        read -r x y <<<"$(pointer)"
+        ((x > x0 && y == y0)) && break
+        sleep 0.25
+    done
+    ((x > x0 && y == y0)) || fail "$dir: the stick left the pointer at $x,$y (from $x0,$y0)"
+    pad "axis 0 0"
     press 4                 # Back: the save screen
     press 0                 # A: its first slot
-    local end=$((SECONDS + limit))
+    end=$((SECONDS + limit))
     while ((SECONDS < end)); do
         [ -s saves/slot1.sav ] && break
         sleep 0.25
