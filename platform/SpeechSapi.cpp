@@ -35,6 +35,7 @@ struct Voice {
 };
 
 Voice* voice = nullptr;
+constexpr size_t kMostWaiting = 256;
 
 // -100..100 to SAPI's -10..10, to the nearest step.
 long SapiRate(int32_t rate) {
@@ -154,6 +155,12 @@ void Post(Order order) {
             for (Order& o : voice->orders)
                 if (o.kind != Order::SPEAK) kept.push_back(std::move(o));
             voice->orders.swap(kept);
+        } else if (voice->orders.size() >= kMostWaiting) {
+            // A voice that has stopped taking lines: the oldest waiting line goes, so
+            // that a game that speaks on does not fill the memory.
+            auto oldest = voice->orders.begin();
+            while (oldest != voice->orders.end() && oldest->kind != Order::SPEAK) ++oldest;
+            voice->orders.erase(oldest != voice->orders.end() ? oldest : voice->orders.begin());
         }
         voice->orders.push_back(std::move(order));
     }
