@@ -1,7 +1,8 @@
 # The walkthrough played with a gamepad alone, on SDL's virtual joystick inside the game
 # (tests/window/PadGame.cpp): A past the opening; the shoulders' jumps to the door and
-# to the verb "open", A on each; A through the open door; at the airport the stick
-# moves the pointer, Back shows the save screen and A saves in its first slot.
+# to the verb "open", A on each; A through the open door; at the airport the stick and
+# the d-pad move the pointer, B is the right button, Back shows the save screen and A
+# saves in its first slot.
 # Usage: . tools/ci/walkthrough.sh; . tools/ci/pad-walkthrough.sh; then, with DISPLAY
 # set and a function fail:
 #   pad_walkthrough DIR PACKAGE SETTINGS COMMAND...   (COMMAND runs pad_game)
@@ -23,6 +24,20 @@ noted() {
 }
 # Where the pointer is, as the game's last NOTIFY_POINTER_MOVED tells: "x y".
 pointer() { grep '^259 12 ' notes | tail -n1 | cut -d' ' -f3,4; }
+# Holds a control (line 2, let go by line 3) until the pointer's move from where it
+# was, x0 y0 to x y, meets the arithmetic condition.
+moves() {
+    local x0 y0 x y end=$((SECONDS + limit))
+    read -r x0 y0 <<<"$(pointer)"
+    pad "$2"
+    while ((SECONDS < end)); do
+        read -r x y <<<"$(pointer)"
+        (($4)) && break
+        sleep 0.25
+    done
+    pad "$3"
+    (($4)) || fail "$1 left the pointer at $x,$y (from $x0,$y0)"
+}
 pad_walkthrough() {
     local dir=$1
     mkdir -p "$dir" && cd "$dir"
@@ -49,18 +64,12 @@ pad_walkthrough() {
     await pad-door 85 100 232 216 144
     press 0                 # A: through the door
     await pad-airport 300 150 110 160 220
-    # The stick, fully right, held until the pointer has gone right on its row.
-    local x0 y0 x y
-    read -r x0 y0 <<<"$(pointer)"
-    pad "axis 0 32767"
-    end=$((SECONDS + limit))
-    while ((SECONDS < end)); do
-        read -r x y <<<"$(pointer)"
-        ((x > x0 && y == y0)) && break
-        sleep 0.25
-    done
-    ((x > x0 && y == y0)) || fail "$dir: the stick left the pointer at $x,$y (from $x0,$y0)"
-    pad "axis 0 0"
+    # The stick fully right, then the d-pad's down, each held until the pointer has
+    # gone that way alone.
+    moves "$dir: the stick" "axis 0 32767" "axis 0 0" 'x > x0 && y == y0'
+    moves "$dir: the d-pad" "button 12 1" "button 12 0" 'y > y0 && x == x0'
+    press 1                 # B: the right button
+    noted "260 12 2 1" "$dir: B"
     press 4                 # Back: the save screen
     press 0                 # A: its first slot
     end=$((SECONDS + limit))
