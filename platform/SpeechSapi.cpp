@@ -52,18 +52,16 @@ std::string Failed(const char* what, HRESULT result) {
     return text;
 }
 
-// UTF-8; a text that is none is read in the system's code page instead.
+// UTF-8; a text that is none is read as Latin-1, as the engine's 8-bit texts are.
 std::wstring Wide(const std::string& text) {
-    UINT page = CP_UTF8;
-    DWORD flags = MB_ERR_INVALID_CHARS;
-    int n = MultiByteToWideChar(page, flags, text.data(), int(text.size()), nullptr, 0);
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), nullptr, 0);
     if (n <= 0) {
-        page = CP_ACP;
-        flags = 0;
-        n = MultiByteToWideChar(page, flags, text.data(), int(text.size()), nullptr, 0);
+        std::wstring latin;
+        for (const char c : text) latin.push_back(wchar_t(static_cast<unsigned char>(c)));
+        return latin;
     }
-    std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(page, flags, text.data(), int(text.size()), wide.data(), n);
+    std::wstring wide(size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), wide.data(), n);
     return wide;
 }
 
