@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "frame/Pointer.h"
 #include "save/SaveFile.h"
 #include "save/SlotScreen.h"
 #include "save/Slots.h"
@@ -103,12 +104,12 @@ TEST_F(SlotScreens, EachScreenOffersTheSlotAPlayerExpects) {
         SCOPED_TRACE(c.what);
         Fill(c.serials);
         Key(c.key);
-        ASSERT_NE(e->play.slots.mode, SLOT_SCREEN_NONE);
+        ASSERT_NE(SlotScreenMode(e), SLOT_SCREEN_NONE);
         Key(VK_RETURN);
-        if (c.key == VK_F5 && e->play.slots.mode) Key(VK_RETURN);  // yes, save over it
+        if (c.key == VK_F5 && SlotScreenMode(e)) Key(VK_RETURN);  // yes, save over it
         EXPECT_EQ(Notice(), c.result);
-        if (e->play.slots.mode) Key(VK_ESCAPE);
-        ASSERT_EQ(e->play.slots.mode, SLOT_SCREEN_NONE);
+        if (SlotScreenMode(e)) Key(VK_ESCAPE);
+        ASSERT_EQ(SlotScreenMode(e), SLOT_SCREEN_NONE);
     }
 }
 
@@ -118,13 +119,13 @@ TEST_F(SlotScreens, TheLoadScreenShowsEachSavesDate) {
     for (int32_t i = 0; i < int32_t(std::size(dates)); ++i)
         if (dates[i]) Put(i + 1, saved.info.title, dates[i], i + 1);
     Key(VK_F7);
-    ASSERT_EQ(e->play.slots.mode, SLOT_SCREEN_LOAD);
+    ASSERT_EQ(SlotScreenMode(e), SLOT_SCREEN_LOAD);
     for (int32_t i = 0; i < int32_t(std::size(dates)); ++i) {
         SCOPED_TRACE(i + 1);
         char expected[32] = "";
         const time_t at = time_t(dates[i]);
         if (dates[i]) std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M", std::localtime(&at));
-        EXPECT_STREQ(e->play.slots.labels[i][1], expected);
+        EXPECT_STREQ(ShownSlotScreen(e)->entries[i].when, expected);
     }
 }
 
@@ -135,14 +136,14 @@ TEST_F(SlotScreens, ClicksOnAFilledSlotNeverWriteOverItUnasked) {
     Key(VK_F5);
     for (int32_t click = 1; click <= 3; ++click) {
         SCOPED_TRACE(click);
-        Press(400, 80);  // on the third slot
-        EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_SAVE);
-        EXPECT_EQ(e->play.slots.asking, 1);
+        Press(72, 150);  // on the third slot's picture
+        EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_SAVE);
+        EXPECT_EQ(ShownSlotScreen(e)->asking, 1);
         EXPECT_EQ(ReadFile(SlotPath(3)), old);
     }
     EXPECT_EQ(Notice(), "");
     Key(VK_RETURN);
-    EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_NONE);
+    EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_NONE);
     EXPECT_EQ(Notice(), "Saved to slot 3");
     EXPECT_NE(ReadFile(SlotPath(3)), old);
 }
@@ -151,8 +152,9 @@ TEST_F(SlotScreens, ClicksOnAFilledSlotNeverWriteOverItUnasked) {
 // move of the choice, and the question coming and going, must be presented by itself.
 TEST_F(SlotScreens, EveryChangeOnTheScreenIsPresented) {
     Fill({1, 2, 3, 0, 0, 0, 0, 0});
+    e->mousePointer->frameDelay = -1;  // a still pointer: only the steps change the screen
     Key(VK_F5);
-    ASSERT_EQ(e->play.slots.mode, SLOT_SCREEN_SAVE);
+    ASSERT_EQ(SlotScreenMode(e), SLOT_SCREEN_SAVE);
     for (int32_t i = 0; i < 3 && ComposeFrame(e, 1); ++i) {
     }
     ASSERT_EQ(ComposeFrame(e, 1), 0);  // settled: an unchanged screen is not presented again
@@ -177,7 +179,7 @@ TEST_F(SlotScreens, EveryChangeOnTheScreenIsPresented) {
         SCOPED_TRACE(s.what);
         const uint64_t before = frames.back();
         Post(s.message, s.wParam);
-        ASSERT_EQ(e->play.slots.mode, SLOT_SCREEN_SAVE);
+        ASSERT_EQ(SlotScreenMode(e), SLOT_SCREEN_SAVE);
         EXPECT_EQ(ComposeFrame(e, 1), 1);
         EXPECT_NE(frames.back(), before);
         EXPECT_EQ(ComposeFrame(e, 1), 0);
