@@ -99,8 +99,9 @@ bool SlotKeys(Engine* e, uint32_t message, uintptr_t wParam) {
 void HandleInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     ReleasePointerKeys(e, message, wParam, lParam);
     if (e->messageBoxShown) return;
-    // While a save or load screen is shown, everything is its own: Escape closes it.
-    if (SlotScreenMode(e)) {
+    // While a save or load screen is shown, every input is its own: Escape closes it.
+    // The console's own output is no input: it goes on to the console's text.
+    if (SlotScreenMode(e) && lParam != CONSOLE_OUTPUT_MARK) {
         SlotScreenInput(e, message, wParam, lParam);
         return;
     }
