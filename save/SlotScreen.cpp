@@ -24,15 +24,15 @@
 namespace {
 
 // The panel's layout at the virtual 640 x 480, scaled with the frame as the game's own
-// interface is: two columns of entries, each a picture with three lines beside it.
+// interface is: two columns of entries, each a picture with four lines beside it.
 constexpr int32_t kPanelX = 16, kPanelY = 8, kPanelWidth = 608, kPanelHeight = 464;
 constexpr int32_t kBorder = 2;  // the verb menu's frame
 constexpr int32_t kTitleX = 32, kTitleY = 16;
 constexpr int32_t kColumns = 2;
-constexpr int32_t kFirstX = 32, kFirstY = 48, kColumnWidth = 296, kRowHeight = 72;
+constexpr int32_t kFirstX = 32, kFirstY = 44, kColumnWidth = 296, kRowHeight = 76;
 constexpr int32_t kPictureWidth = 80, kPictureHeight = 60;
-constexpr int32_t kTextGap = 10, kLineHeight = 20;
-constexpr int32_t kHelpY = 420, kPackageY = 440;
+constexpr int32_t kTextGap = 10, kLineHeight = 18;
+constexpr int32_t kHelpY = 426, kPackageY = 446;
 constexpr int32_t kNoteMs = 3000;
 // How bright the frozen game stays behind the panel, of 255.
 constexpr int32_t kDimLevel = 96;
@@ -352,9 +352,8 @@ void DrawEntry(Engine* e, const Look& look, const SlotScreen& s, int32_t i) {
                thickness, look.mark);
     const int32_t x = EntryX(i) + kPictureWidth + kTextGap, y = EntryY(i);
     const int32_t width = ToDisplayX(e, EntryX(i) + kColumnWidth - kTextGap) - ToDisplayX(e, x);
-    Text(e, look, x, y, std::string(entry.name) + ": " + entry.scene, width);
-    Text(e, look, x, y + kLineHeight, entry.when, width);
-    Text(e, look, x, y + 2 * kLineHeight, entry.played, width);
+    const char* lines[] = {entry.name, entry.scene, entry.when, entry.played};
+    for (int32_t l = 0; l < 4; ++l) Text(e, look, x, y + l * kLineHeight, lines[l], width);
 }
 
 // The game's pointer images at the screen's own place and count; the pointer's record
