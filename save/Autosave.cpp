@@ -15,14 +15,14 @@ AutosaveCapture CaptureAutosave(Engine* e, int32_t when) {
     // Behind a slot screen the game froze when it opened; its time since the tick is kept.
     const uint32_t sinceTick = screen ? screen->sinceTick : uint32_t(TimeSince(WIN_GetTime(), e->lastTickTime));
     capture.taken = true;
-    capture.bytes = EncodeGame(e, GamePicture(e), sinceTick, &capture.why);
+    capture.file = CaptureGame(e, GamePicture(e), sinceTick, &capture.why);
     return capture;
 }
 
 bool WriteAutosave(Engine* e, const AutosaveCapture& capture) {
     if (!capture.taken) return false;
     e->play.actedSinceAutosave = 0;
-    return WriteGame(e, AUTOSAVE_SLOT, capture.bytes, capture.why);
+    return WriteGame(e, AUTOSAVE_SLOT, capture.file, capture.why);
 }
 
 bool AutosaveOnHide(Engine* e) { return e && WriteAutosave(e, CaptureAutosave(e, AUTOSAVE_AT_HIDE)); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "save/SaveFile.h"
+
 struct Engine;
 
 enum : int32_t {
@@ -15,10 +17,10 @@ enum : int32_t {
     AUTOSAVE_AT_HIDE = 1,  // activation lost: none in a fade, on a slot screen, in the console
 };
 
-// The picture and the state taken now, encoded as the file to write.
+// The picture and the state taken now, to be numbered and written later.
 struct AutosaveCapture {
     bool taken = false;
-    std::vector<uint8_t> bytes;  // empty when the game was past what a save holds
+    SaveFile file;  // its state empty when the game was past what a save holds
     std::string why;
 };
 
@@ -26,8 +28,8 @@ struct AutosaveCapture {
 // AUTOSAVE_AT_HIDE) a fade, a slot screen or the console is shown; then `taken` is false.
 AutosaveCapture CaptureAutosave(Engine* engine, int32_t when);
 
-// Writes what was taken (durably, as a slot is written) and logs it; nothing when
-// nothing was taken. From then on only a new press is worth another autosave.
+// Numbers what was taken after the other files and writes it (durably, as a slot is
+// written), and logs it; nothing when nothing was taken. From then on only a new press is worth another autosave.
 bool WriteAutosave(Engine* engine, const AutosaveCapture& capture);
 
 // The same capture and write as on a loss of activation, at once: for a system that

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "command/Notify.h"
 #include "engine/DebugLog.h"
@@ -112,8 +113,7 @@ const char* SlotStateText(int32_t state) {
     }
 }
 
-std::vector<uint8_t> EncodeGame(Engine* e, const std::vector<uint8_t>& picture, uint32_t sinceTick,
-                                std::string* why) {
+SaveFile CaptureGame(Engine* e, const std::vector<uint8_t>& picture, uint32_t sinceTick, std::string* why) {
     SaveFile file;
     file.formatVersion = SAVE_FORMAT_VERSION;
     file.info.title = e->title;
@@ -121,27 +121,25 @@ std::vector<uint8_t> EncodeGame(Engine* e, const std::vector<uint8_t>& picture, 
     file.info.package = PackageIdentity(e);
     file.info.sceneName = e->activeScene ? e->activeScene->name : "";
     file.info.savedAt = int64_t(std::time(nullptr));
+    file.playMs = e->play.playTicks >= 0 ? e->play.playTicks * TickInterval : -1;
+    file.picture = picture;
+    file.state = CaptureState(e, sinceTick, why);
+    return file;
+}
+
+bool WriteGame(Engine* e, int32_t slot, SaveFile file, const std::string& reason, std::string* note) {
+    const char* what = slot == AUTOSAVE_SLOT ? "Autosaving to" : "Saving to";
+    std::string why = reason;
     file.info.serial = 1;
-    for (int32_t other = AUTOSAVE_SLOT; other <= SAVE_SLOT_COUNT; ++other) {
+    for (int32_t other = AUTOSAVE_SLOT; other <= SAVE_SLOT_COUNT && !file.state.empty(); ++other) {
         const SlotEntry entry = ReadSlot(e, other);
         // At the top of the range serials tie, and the dates tell the newest.
         if (entry.state != SLOT_EMPTY && entry.file.info.serial >= file.info.serial)
             file.info.serial = entry.file.info.serial < INT64_MAX ? entry.file.info.serial + 1 : INT64_MAX;
     }
-    file.playMs = e->play.playTicks >= 0 ? e->play.playTicks * TickInterval : -1;
-    file.picture = picture;
-    file.state = CaptureState(e, sinceTick, why);
-    std::vector<uint8_t> bytes = file.state.empty() ? std::vector<uint8_t>() : EncodeSaveFile(file);
-    if (bytes.empty() && why->empty())
-        *why = "the save would be larger than " + std::to_string(SAVE_MAX_FILE_BYTES >> 20) + " MB";
-    return bytes;
-}
-
-bool WriteGame(Engine* e, int32_t slot, const std::vector<uint8_t>& bytes, const std::string& reason,
-               std::string* note) {
-    const char* what = slot == AUTOSAVE_SLOT ? "Autosaving to" : "Saving to";
-    std::string why = reason;
+    const std::vector<uint8_t> bytes = file.state.empty() ? std::vector<uint8_t>() : EncodeSaveFile(file);
     if (bytes.empty()) {
+        if (why.empty()) why = "the save would be larger than " + std::to_string(SAVE_MAX_FILE_BYTES >> 20) + " MB";
         LogFailure(e, what, slot, why);
         if (note) *note = "too large";
         return false;
@@ -160,8 +158,8 @@ bool SaveGameToSlot(Engine* e, int32_t slot, const std::vector<uint8_t>& picture
                     std::string* note) {
     if (!IsSlot(slot)) return false;
     std::string why;
-    const std::vector<uint8_t> bytes = EncodeGame(e, picture, sinceTick, &why);
-    return WriteGame(e, slot, bytes, why, note);
+    SaveFile file = CaptureGame(e, picture, sinceTick, &why);
+    return WriteGame(e, slot, std::move(file), why, note);
 }
 
 bool LoadGameFromSlot(Engine* e, int32_t slot) {

@@ -53,13 +53,13 @@ const char* SlotStateText(int32_t state);
 bool SaveGameToSlot(Engine* engine, int32_t slot, const std::vector<uint8_t>& picture, uint32_t sinceTick,
                     std::string* note = nullptr);
 
-// The file a save of the game now would write: its serial after all nine files', the
-// time played. Empty, with the reason in `why`, past what a save holds.
-std::vector<uint8_t> EncodeGame(Engine* engine, const std::vector<uint8_t>& picture, uint32_t sinceTick,
-                                std::string* why);
-// Writes a file EncodeGame made into the slot (or the autosave) as SaveGameToSlot does.
-bool WriteGame(Engine* engine, int32_t slot, const std::vector<uint8_t>& bytes, const std::string& why,
-               std::string* note = nullptr);
+// The game now as a save keeps it: its info but the serial, the picture given, the state
+// `sinceTick` after the last tick, the time played. The state is empty, with the reason
+// in `why`, past what a save holds.
+SaveFile CaptureGame(Engine* engine, const std::vector<uint8_t>& picture, uint32_t sinceTick, std::string* why);
+// Numbers what CaptureGame took after all nine files and writes it into the slot (or
+// the autosave) as SaveGameToSlot does.
+bool WriteGame(Engine* engine, int32_t slot, SaveFile file, const std::string& why, std::string* note = nullptr);
 
 // Loads the slot's save (or the autosave), then raises NOTIFY_GAME_LOADED (p1 the slot,
 // 0 for the autosave); the time played is the save's. False, with the

@@ -201,9 +201,7 @@ protected:
     void FillAll(bool autosave) {
         const std::vector<uint8_t> picture = GamePicture(e);
         std::string why;
-        SaveFile file;
-        const std::vector<uint8_t> bytes = EncodeGame(e, picture, 0, &why);
-        ASSERT_EQ(DecodeSaveFile(bytes.data(), bytes.size(), &file), SAVE_READ);
+        SaveFile file = CaptureGame(e, picture, 0, &why);
         for (int32_t slot = autosave ? AUTOSAVE_SLOT : 1; slot <= SAVE_SLOT_COUNT; ++slot) {
             file.info.savedAt = kSavedAt + slot * 3600;
             file.info.serial = slot + 1;
