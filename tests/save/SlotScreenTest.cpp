@@ -3,6 +3,7 @@
 // written over unasked, and that every change of choice reaches the window.
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <filesystem>
 
 #include "frame/Pointer.h"
@@ -12,6 +13,7 @@
 #include "platform/win/Display.h"
 #include "platform/win/Scaling.h"
 #include "support/SaveGameFixture.h"
+#include "support/StateDump.h"
 
 namespace {
 
@@ -351,6 +353,38 @@ TEST_F(SlotScreenLook, PicturesAndTheirClicksScaleWithTheFrame) {
         }
         Key(VK_ESCAPE);
     }
+}
+
+// The screen's pointer is the game's pulsing one, counted by the screen: the game's
+// pointer, its hover and everything saved stay as at F5, and no move reaches the game.
+TEST_F(SlotScreenLook, ThePointerMovesAndPulsesOnTheScreenAloneAndTheGameStaysAsAtF5) {
+    StartAt(640, 480);
+    Press(300, 200);  // past the opening
+    Steps(40);
+    Move(80, 130);  // over the door: the pulsing pointer
+    e->mousePointer->frameDelay = 1;
+    Steps(3);
+    ASSERT_LT(e->mousePointer->firstFrame, e->mousePointer->lastFrame);
+    const std::string before = DumpState(e);
+    notes.clear();
+    Key(VK_F5);
+    ASSERT_NE(ShownSlotScreen(e), nullptr);
+    std::set<int32_t> shownFrames;
+    std::set<uint64_t> pictures;
+    for (int32_t step = 0; step < 24; ++step) {
+        Move(100 + 20 * step, 60 + 15 * step);
+        Frame(TickInterval);
+        shownFrames.insert(ShownSlotScreen(e)->pointerFrame);
+        pictures.insert(BackBufferDigest());
+    }
+    EXPECT_GT(shownFrames.size(), 2u);  // its own count goes on
+    EXPECT_GT(pictures.size(), 12u);    // and every place and image is drawn
+    Key(VK_ESCAPE);
+    ASSERT_EQ(ShownSlotScreen(e), nullptr);
+    EXPECT_EQ(DumpState(e), before);
+    EXPECT_TRUE(NotesWith(NOTIFY_POINTER_MOVED).empty());
+    EXPECT_TRUE(NotesWith(NOTIFY_OBJECT_HOVER).empty());
+    EXPECT_TRUE(NotesWith(NOTIFY_FRAME).empty());
 }
 
 }  // namespace
