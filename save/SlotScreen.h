@@ -45,12 +45,11 @@ struct SlotScreen {
     std::vector<uint8_t> frozen;  // the frozen frame's picture, as PNG, to save
 };
 
-// Saving shows "Saving..." on a frame presented before the write.
-//
 // Freezes the game and shows the screen (SLOT_SCREEN_SAVE or SLOT_SCREEN_LOAD): the
 // frame as it is now, without the pointer or a note, is kept as the picture to save.
 // The save screen chooses the first empty slot, else the oldest; the load screen the
-// newest of all nine. Refused, with a note, while a fade runs.
+// newest of all nine. Refused, with a note, while a fade runs. A save shows "Saving..."
+// on a frame presented before the write begins.
 void OpenSlotScreen(Engine* engine, int32_t mode);
 
 // Hides the screen and frees its pictures; the game goes on from where it froze.
