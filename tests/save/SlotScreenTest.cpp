@@ -10,6 +10,7 @@
 #include "save/SaveFile.h"
 #include "save/SlotScreen.h"
 #include "save/Slots.h"
+#include "platform/Testing.h"
 #include "platform/win/Display.h"
 #include "platform/win/Scaling.h"
 #include "support/SaveGameFixture.h"
@@ -145,6 +146,26 @@ TEST_F(SlotScreens, ClicksOnAFilledSlotNeverWriteOverItUnasked) {
     EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_NONE);
     EXPECT_EQ(Notice(), "Saved to slot 3");
     EXPECT_NE(ReadFile(SlotPath(3)), old);
+}
+
+// Enter on the save screen shows "Saving..." on a presented frame before the write
+// begins, which in the browser waits for the storage.
+TEST_F(SlotScreens, SavingIsShownBeforeTheWrite) {
+    Fill({0, 0, 0, 0, 0, 0, 0, 0});
+    Key(VK_F5);
+    ASSERT_EQ(SlotQuestionText(e), "Enter: save  Escape: back  Back: load");
+    while (ComposeFrame(e, 1)) {
+    }
+    const size_t shown = frames.size();
+    size_t presentedBeforeWrite = 0;
+    RecordWritesForTesting([&](const std::string& step) {
+        if (step.rfind("write ", 0) == 0) presentedBeforeWrite = frames.size();
+    });
+    Key(VK_RETURN);
+    RecordWritesForTesting(nullptr);
+    EXPECT_EQ(presentedBeforeWrite, shown + 1);
+    EXPECT_NE(frames[shown], frames[shown - 1]);
+    EXPECT_EQ(Notice(), "Saved to slot 1");
 }
 
 // The game is frozen behind the screen, so nothing else would draw a new frame: each
