@@ -163,7 +163,8 @@ TEST_F(SaveGame, TheConsoleSavesAndLoads) {
     Key(VK_F5);
     Key(VK_F7);
     EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_NONE);
-    for (const char* bad : {"save", "save 0", "save 9", "save x", "load 10"})
+    // The autosave (0) is not the console's: it keeps to the eight slots.
+    for (const char* bad : {"save", "save 0", "save 9", "save x", "load 0", "load 10"})
         EXPECT_EQ(type(bad).front(), "illegal parameter") << bad;
     EXPECT_EQ(type("load 4").front(), "could not load game");
     FailWritesForTesting(true);
