@@ -107,6 +107,11 @@ walkthrough() {
     "$@" &
     local game=$!
     await opening 100 100 246 177 57
+    # The display outlives every program on it and keeps no focus once the window that
+    # held it is gone: the keys below go to the game only when it is given the focus.
+    local first
+    first=$(window "Bix Dunhollow 2") || fail "$dir: no game window"
+    xdotool windowfocus --sync "$first"
     shot 1-opening
     click 300 200
     await office 85 160 122 74 38
@@ -184,6 +189,8 @@ walkthrough() {
     "$@" &
     game=$!
     await opening-again 100 100 246 177 57
+    first=$(window "Bix Dunhollow 2") || fail "$dir: no game window for the autosave"
+    xdotool windowfocus --sync "$first"
     xdotool key F7 Return
     await autosave-loaded 300 150 110 160 220
     xdotool key Escape
