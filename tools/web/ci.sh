@@ -54,4 +54,5 @@ cd "$work"
 
 echo "=== the page in Chromium ==="
 python3 "$root/tools/web/browser_test.py" "$build/bix2-web" "$work/linux" "$root/tests/web/default.cfg"
+python3 "$root/tools/web/speech_test.py" "$build/bix2-web"
 echo "Browser version tested in $(( $(date +%s) - started )) s"

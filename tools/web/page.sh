@@ -10,7 +10,7 @@ out=$2
 rm -rf "$out"
 mkdir -p "$out"
 cp "$run/game.js" "$run/game.wasm" "$run/game.data" "$out/"
-cp "$here"/page/index.html "$here"/page/page.js "$here"/page/page.css "$here"/page/manifest.webmanifest "$out/"
+cp "$here"/page/index.html "$here"/page/page.js "$here"/page/speech.js "$here"/page/page.css "$here"/page/manifest.webmanifest "$out/"
 cp "$root/dist/icons/128x128.png" "$out/icon-128.png"
 cp "$root/dist/icons/256x256.png" "$out/icon-256.png"
 # The service worker caches this build's files under the build's own name, so a new

@@ -491,6 +491,7 @@ function start() {
             problem("The game stopped: " + what);
         },
     };
+    Speech.attach(window.Module);
     const script = document.createElement("script");
     script.src = "game.js";
     script.onerror = () => problem("The game's files could not be loaded. Please check the connection and reload.");
