@@ -68,11 +68,12 @@ void Click(int x, int y) {
 // map state come from one look at the window: a box is listed as soon as it is made,
 // before the game has moved it to its place and mapped it, so a place read in an
 // earlier look may be one the box has left.
-bool ShownBox(const std::string& title, int* x, int* y, int* w, int* h) {
+bool ShownBox(const std::string& title, std::string* id, int* x, int* y, int* w, int* h) {
     const std::string line = Shell("xwininfo -root -tree | grep '\"" + title + "\"'");
-    const size_t id = line.find("0x");
-    if (id == std::string::npos) return false;
-    const std::string info = Shell("xwininfo -id " + line.substr(id, line.find(' ', id) - id));
+    const size_t at = line.find("0x");
+    if (at == std::string::npos) return false;
+    *id = line.substr(at, line.find(' ', at) - at);
+    const std::string info = Shell("xwininfo -id " + *id);
     auto field = [&](const char* name, int* value) {
         const size_t at = info.find(name);
         return at != std::string::npos && std::sscanf(info.c_str() + at + std::strlen(name), " %d", value) == 1;
@@ -82,19 +83,22 @@ bool ShownBox(const std::string& title, int* x, int* y, int* w, int* h) {
 }
 
 // Answers Return to the message box titled `title` once it is shown, with the pointer
-// over it: without a window manager the keyboard follows the pointer. A key that comes
-// before the box listens is lost, so Return goes again, to where the box is then,
-// until the game has ended; its exit code.
+// over it and the keyboard given to it: the server outlives the games of earlier tests,
+// and the keyboard went back to the root window when their windows closed. A key that
+// comes before the box listens is lost, so Return goes again, to where the box is
+// then, until the game has ended; its exit code.
 int AnswerBox(Child& game, const std::string& title) {
+    std::string id;
     int w = 0, h = 0, x = 0, y = 0;
-    if (!PollUntil([&] { return ShownBox(title, &x, &y, &w, &h); })) {
+    if (!PollUntil([&] { return ShownBox(title, &id, &x, &y, &w, &h); })) {
         ADD_FAILURE() << "no \"" << title << "\" box";
         return -1;
     }
     const bool ended = PollUntil([&] {
         if (game.Ended()) return true;
-        ShownBox(title, &x, &y, &w, &h);
-        Shell("xdotool mousemove --sync " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2) + " key Return");
+        ShownBox(title, &id, &x, &y, &w, &h);
+        Shell("xdotool mousemove --sync " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2) +
+              " windowfocus " + id + " key Return");
         return PollUntil([&] { return game.Ended(); }, 5);
     });
     EXPECT_TRUE(ended) << "Return never closed the \"" << title << "\" box";
