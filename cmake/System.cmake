@@ -76,8 +76,8 @@ elseif(BIX2_SYSTEM STREQUAL "web")
   # IndexedDB, which the page mounts and syncs.
   set(WEB_INSTALL_ROOT /bix2)
   set(SYSTEM_GAME_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sEXIT_RUNTIME=1
-    -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1 -lidbfs.js "-sEXPORTED_FUNCTIONS=['_main','_malloc']"
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','allocateUTF8']"
+    -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1 -lidbfs.js "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_bix2_page_hidden','_bix2_slot_listing']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','allocateUTF8','UTF8ToString']"
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/run/bix2.pak@${WEB_INSTALL_ROOT}/share/games/bix2/bix2.pak")
   # The tests read and write the machine's real files under node.
   set(SYSTEM_TEST_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)

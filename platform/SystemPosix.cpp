@@ -16,6 +16,7 @@
 #include <locale.h>
 #include <utility>
 
+#include "platform/PosixWrite.h"
 #include "platform/System.h"
 
 namespace {
@@ -173,8 +174,8 @@ int RenameOver(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
-                    WriteFailure* failure) {
+bool WritePosixFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
+                         WriteFailure* failure) {
     // By the file's own mode, not access(): the superuser may write anything.
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
