@@ -110,7 +110,19 @@ class Chromium:
         self.send("Page.navigate", {"url": url})
 
     def reload(self):
+        """Reloads, and returns once the old document is gone: a question asked later is
+        the new one's."""
+        self.js("window.bix2OldDocument = true")
         self.send("Page.reload", {"ignoreCache": False})
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            try:
+                if self.js("!window.bix2OldDocument"):
+                    return
+            except RuntimeError:
+                pass
+            time.sleep(0.05)
+        raise TimeoutError("the page was not reloaded")
 
     def js(self, expression, timeout=60):
         """The expression's value; a promise is awaited."""

@@ -103,7 +103,8 @@ function note(text) {
     $("note").hidden = false;
 }
 
-// The game's message boxes, as the page's own dialog.
+// The game's message boxes, as the page's own dialog. Each tells that the game cannot
+// start as it is set up (settings, the display, its files), so the settings form follows.
 function showMessageBox(text, caption) {
     page.messageShown = true;
     return new Promise((resolve) => {
@@ -115,8 +116,15 @@ function showMessageBox(text, caption) {
             $("message").hidden = true;
             $("canvas").focus();
             resolve();
+            offerSettings();
         };
     });
+}
+
+function offerSettings() {
+    if (!$("form").hidden) return;
+    $("ended").hidden = true;
+    showForm(decodeSettings(storage.read(SETTINGS_PATH)) || defaultSettings());
 }
 
 // The page's own question, with its buttons; resolves to the one chosen.
@@ -179,7 +187,7 @@ function download(path, type) {
 function storeWhenHidden() {
     document.addEventListener("visibilitychange", () => {
         if (document.visibilityState !== "hidden") return;
-        if (!page.over && typeof _bix2_page_hidden === "function") _bix2_page_hidden();
+        if (!page.over && Module._bix2_page_hidden) Module._bix2_page_hidden();
         storage.startCommit();
     });
     addEventListener("pagehide", () => storage.startCommit());
@@ -328,12 +336,8 @@ function wireForm() {
         if (page.over) $("ended").hidden = false;
         else $("canvas").focus();
     };
-    const settings = () => {
-        $("ended").hidden = true;
-        showForm(decodeSettings(storage.read(SETTINGS_PATH)) || defaultSettings());
-    };
-    $("settings").onclick = settings;
-    $("endSettings").onclick = settings;
+    $("settings").onclick = offerSettings;
+    $("endSettings").onclick = offerSettings;
 }
 
 // --- Keys
@@ -406,9 +410,10 @@ function keepKeys() {
         }
         if (event.altKey && event.code === "KeyG" && event.type === "keydown" && !event.repeat) keepPointer(!page.grab);
         // Alt+Enter is the page's: the game stays the page's window, and the page goes
-        // to full screen, which a key press allows.
+        // to full screen, which a key press allows. The game's listener, the window's
+        // last, does not hear it.
         if (event.altKey && event.key === "Enter") {
-            event.stopImmediatePropagation();
+            event.stopPropagation();
             if (event.type === "keydown" && !event.repeat) toggleFullScreen();
         }
     };
@@ -594,7 +599,7 @@ function ended() {
     storage.commit().catch(() => {}).then(() => {
         $("bar").hidden = true;
         if (page.messageShown) {
-            showForm(decodeSettings(storage.read(SETTINGS_PATH)) || defaultSettings());
+            offerSettings();
             return;
         }
         $("ended").hidden = false;
