@@ -524,12 +524,21 @@ def a_new_build_replaces_the_cached_files(site_dir):
             index = os.path.join(copy, "index.html")
             html = open(index).read()
             open(index, "w").write(html.replace("<title>", '<meta name="build" content="new"><title>'))
-            # A later build: its files are newer by more than the server's one-second times.
+            # A later build comes with its worker, whose cache has the build's name (as
+            # page.sh writes it); its files are newer by more than the server's one-second
+            # times.
+            worker = os.path.join(copy, "sw.js")
+            script = open(worker).read()
+            open(worker, "w").write(script.replace('CACHE = "bix2-', 'CACHE = "bix2-new-'))
             later = time.time() + 60
-            os.utime(index, (later, later))
+            for path in (index, worker):
+                os.utime(path, (later, later))
             new = "document.querySelector('meta[name=build]') !== null"
             browser.reload()
             page.await_js("the new build", new)
+            page.await_js("the new build's worker, whose cache alone is kept",
+                          "caches.keys().then((names) => names.filter((n) => n.startsWith('bix2-')).join() "
+                          "=== names.filter((n) => n.startsWith('bix2-new-')).join() && names.length > 0)")
             site.stop()
             browser.reload()
             page.await_js("the new build offline", new)
@@ -821,6 +830,8 @@ def saves_go_out_and_come_back(site, site_dir):
         data = bytearray(saved)
         data[len(data) // 2] ^= 0x40
         open(damaged, "wb").write(bytes(data))
+        picture = os.path.join(folder, "picture.sav")
+        subprocess.run(["cp", os.path.join(site_dir, "icon-128.png"), picture], check=True)
         browser = Chromium()
         try:
             browser.open_page()
@@ -832,7 +843,7 @@ def saves_go_out_and_come_back(site, site_dir):
                 raise Failure(f"bringing the save said {said!r}")
             if bring(page, os.path.join(folder, "slot1.sav"), 3, replace=False) is not None:
                 raise Failure("a kept slot said more")
-            for path, reason in ((damaged, "damaged"), (os.path.join(site_dir, "icon-128.png"), "damaged")):
+            for path, reason in ((damaged, "damaged"), (picture, "damaged")):
                 said = bring(page, path, 3, replace=True)
                 name = os.path.basename(path)
                 if said != f"{name} was not brought into slot 3: {reason}.":
@@ -955,6 +966,10 @@ def main():
             failures += 1
             print(f"FAIL {name}: {error}")
 
+    def fresh_game():
+        browser.reload()
+        page.await_js("the page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+
     try:
         browser.open_page()
         # The first visit comes from a link shared on a social site.
@@ -965,8 +980,9 @@ def main():
              lambda: only_the_pages_parameters_are_read(page))
 
         def reload_then_load():
-            browser.reload()
-            page.await_js("the reloaded page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+            # Visited again without the link's parameters.
+            browser.go(site.url)
+            page.await_js("the page visited again", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
             page.await_pixel("opening after the reload", OPENING)
             if page.file(SETTINGS) != fixture:
                 raise Failure("the stored settings changed")
@@ -987,10 +1003,6 @@ def main():
              lambda: settings_form_restarts_the_game(page, fixture))
         case("a corrupt stored configuration shows the message, then the form",
              lambda: corrupt_settings_show_the_message_then_the_form(page, fixture))
-
-        def fresh_game():
-            browser.reload()
-            page.await_js("the page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
         case("settings the game refuses lead to the form, and the end page offers Settings",
              lambda: refused_settings_offer_the_form(page, fixture))
         fresh_game()

@@ -21,6 +21,7 @@ const page = {
     leftFullScreenAt: -Infinity,  // or the pointer lock: the Escape that did it is the browser's
     screenshots: new Set(),       // those already handed to the browser as downloads
     build: null,                  // the build loaded: its version and each file's size
+    options: [],                  // the game's options the address gave
 };
 
 // --- The address: only the page's own parameters become the game's options.
@@ -249,7 +250,6 @@ async function placeSave(file, slot) {
         await storage.commit();
     } catch (error) {
         putBack();
-        console.warn("Storing the brought save failed:", storage.reason(error));
         return "the browser did not store it";
     }
     return null;

@@ -15,6 +15,7 @@ const storage = (() => {
         running: null,          // the commit under way
         next: null,             // the one commit asked for while it runs
         persistAsked: false,
+        failedAt: -Infinity,    // when the browser last refused a commit
     };
 
     // The lock is held for as long as the page lives: false when another tab has it.
@@ -133,6 +134,10 @@ const storage = (() => {
                 resolve();
             };
             transaction.onabort = () => reject(transaction.error || new Error("the browser gave up storing the files"));
+        }).catch((error) => {
+            state.failedAt = performance.now();
+            console.warn("Storing the player's files failed:", reason(error));
+            throw error;
         });
     }
 
@@ -155,7 +160,7 @@ const storage = (() => {
 
     // The same, where nothing may wait: the page hidden, or closing.
     function startCommit() {
-        commit().catch((error) => console.warn("Storing the player's files failed:", reason(error)));
+        commit().catch(() => {});
     }
 
     function reason(error) {
@@ -194,9 +199,10 @@ const storage = (() => {
     }
 
     // True when something changed since the last commit, for the writes no commit asked
-    // for (the options file, screenshots, the log).
+    // for (the options file, screenshots, the log); after a refusal, only once the
+    // browser has had some seconds to make room.
     function changed() {
-        if (!state.kept) return false;
+        if (!state.kept || performance.now() - state.failedAt < 10000) return false;
         const local = localSet();
         if (local.size !== state.stored.size) return true;
         for (const [path, file] of local) if (state.stored.get(path) !== file.time) return true;
