@@ -1,7 +1,8 @@
 // The browser: the page's files are laid out as an install tree, message boxes are the
 // page's own dialogs, and nothing can be watched. Files, folders and time are POSIX
 // (SystemPosix.cpp) over emscripten's file system, whose player folders the page keeps
-// in the browser's storage; the options file is read by inih's rules (IniRules.cpp).
+// in the browser's storage (tools/web/page/storage.js): a whole write also waits for
+// the storage's commit. The options file is read by inih's rules (IniRules.cpp).
 #include <emscripten.h>
 
 #include <unistd.h>

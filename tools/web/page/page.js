@@ -317,12 +317,13 @@ function wireForm() {
     const form = $("form");
     for (const [bar, label] of VOLUMES) $(bar).oninput = () => { $(label).value = $(bar).value + "%"; };
     $("CheckBox1").onchange = () => { $("ScrollBar4").disabled = !$("CheckBox1").checked; };
-    // The game does not hear what is typed into the form.
+    // The game does not hear what is typed into the form or the page's questions.
     for (const type of ["keydown", "keyup", "keypress"]) {
         form.addEventListener(type, (event) => {
             event.stopPropagation();
             if (type === "keydown" && event.key === "Escape") $("Button2").click();
         });
+        $("ask").addEventListener(type, (event) => event.stopPropagation());
     }
     // Saving writes bix2.cfg and starts the game again with it.
     form.onsubmit = (event) => {
