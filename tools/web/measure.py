@@ -30,9 +30,12 @@ COUNT_FRAMES = """(() => { globalThis.presented = 0; globalThis.presentedAt = []
 })();"""
 SAVES = 5
 # The page's commits, timed as they settle.
-TIME_COMMITS = """(() => { globalThis.settledAt = [];
+TIME_COMMITS = """(() => { globalThis.settledAt = []; globalThis.calledAt = [];
     const commit = storage.commit;
-    storage.commit = () => commit().finally(() => settledAt.push(performance.now()));
+    storage.commit = () => {
+        calledAt.push(performance.now());
+        return commit().finally(() => settledAt.push(performance.now()));
+    };
 })(); true"""
 # A bare write and commit of the bytes to a database of its own, in milliseconds.
 BARE_COMMIT = """(async () => {
@@ -143,8 +146,8 @@ def browser(site_dir):
 
 
 def saving(b, page):
-    """(median milliseconds from Enter to the frame after the stored save, median of a
-    bare write and commit of its bytes)."""
+    """((median milliseconds from Enter to the frame after the stored save, of which the
+    page's commit), median of a bare write and commit of its bytes)."""
     b.js(TIME_COMMITS)
     saves = []
     for slot in range(1, SAVES + 1):
@@ -153,11 +156,12 @@ def saving(b, page):
             frame = page.frame()
             if frame and not near(page.pixel(frame, *t.OFFICE[:2]), t.OFFICE[2]):
                 break
-        b.js("settledAt.length = 0")
+        b.js("settledAt.length = 0; calledAt.length = 0")
         b.key("Enter")
         page.await_js("the save", f"FS.readdir({t.DATA + '/saves'!r}).includes('slot{slot}.sav') && settledAt.length > 0 "
                       "&& presentedAt[presentedAt.length - 1] > settledAt[settledAt.length - 1]")
-        saves.append(b.js("presentedAt.find((at) => at > settledAt[settledAt.length - 1]) - enterAt"))
+        saves.append(b.js("[presentedAt.find((at) => at > settledAt[settledAt.length - 1]) - enterAt, "
+                          "settledAt[settledAt.length - 1] - calledAt[0]]"))
         page.await_pixel("the office after the save", t.OFFICE)
     bare = b.js(BARE_COMMIT % (t.DATA + "/saves/slot1.sav", SAVES * 2))
     return sorted(saves)[len(saves) // 2], sorted(bare)[len(bare) // 2]
@@ -171,8 +175,9 @@ def main():
           f"({web_title / linux_title:.2f}x)")
     print(f"office, processor per second: Linux {linux_busy * 1000:.1f} ms, browser {web_busy * 1000:.1f} ms "
           f"({web_busy / max(linux_busy, 1e-6):.2f}x); browser frames presented per second: {fps:.1f}")
-    print(f"a save, Enter to \"Saved\": {save_ms:.1f} ms; a bare write and commit of its bytes: {bare_ms:.1f} ms "
-          f"({save_ms / max(bare_ms, 1e-3):.2f}x)")
+    print(f"a save, Enter to \"Saved\": {save_ms[0]:.1f} ms, of which the page's commit {save_ms[1]:.1f} ms; "
+          f"a bare write and commit of its bytes: {bare_ms:.1f} ms ({save_ms[0] / max(bare_ms, 1e-3):.2f}x, "
+          f"the commit {save_ms[1] / max(bare_ms, 1e-3):.2f}x)")
     if fps:
         print(f"office, per presented frame: Linux {linux_busy / fps * 1000:.2f} ms, "
               f"browser {web_busy / fps * 1000:.2f} ms (the same frames: the engine presents only what changed)")
