@@ -18,14 +18,22 @@ const storage = (() => {
         failedAt: -Infinity,    // when the browser last refused a commit
     };
 
-    // The lock is held for as long as the page lives: false when another tab has it.
+    // The lock is held for as long as the page lives: false when another tab keeps it.
+    // A page reloaded may meet its own old document's lock for a moment, so the lock is
+    // waited for a little before the answer is no.
+    const LOCK_WAIT_MS = 2000;
+
     function own() {
-        if (!navigator.locks || !navigator.locks.request) return Promise.resolve(true);
+        if (!navigator.locks || !navigator.locks.request || typeof AbortController !== "function")
+            return Promise.resolve(true);
         return new Promise((resolve) => {
-            navigator.locks.request("bix2-player-files", { ifAvailable: true }, (lock) => {
-                resolve(lock !== null);
-                return lock ? new Promise(() => {}) : undefined;
-            }).catch(() => resolve(true));
+            const waited = new AbortController();
+            const timer = setTimeout(() => waited.abort(), LOCK_WAIT_MS);
+            navigator.locks.request("bix2-player-files", { signal: waited.signal }, () => {
+                clearTimeout(timer);
+                resolve(true);
+                return new Promise(() => {});
+            }).catch((error) => resolve(!(error && error.name === "AbortError")));
         });
     }
 
