@@ -3,6 +3,7 @@
 // text and the frame statistics. Every engine operation takes it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/PlayState.h"
@@ -21,6 +22,7 @@ struct Button;
 struct TextOverlay;
 struct CommandLine;
 struct Scene;
+struct SlotScreen;
 
 // The game's global event handler; its receiver is the engine.
 using GameCallback = int32_t (*)(Engine* engine, int32_t id, int32_t code, int32_t p1, int32_t p2);
@@ -100,6 +102,7 @@ struct Engine {
     Scene* activeScene;
     Archive* archive;
     PlayState play;  // keyboard and gamepad pointer, notes, screenshots
+    std::shared_ptr<SlotScreen> slotScreen;  // the save and load screens' (save/SlotScreen.h)
     // What a command's step changed under the pointer (HOVER_*), followed up by the
     // dispatcher once the step is done.
     int32_t hoverStale;

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     WindowOptions options = LoadOptions(engine->log, optionsPath);
     ParseArguments(argc, argv, &options, &message);
     UseOptions(options, optionsPath);
+    UseGameOptions(engine, LoadGameOptions(engine->log, optionsPath));
     const int32_t result = Run(engine, nullptr, 0, 101, VK_ESCAPE);
     DestroyEngine(engine);
     return result;

@@ -7,6 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/Screenshot.h"
 #include "frame/Notice.h"
+#include "platform/System.h"
+#include "save/Autosave.h"
 #include "settings/Ini.h"
 
 const char* const HELP_TEXT =
@@ -32,6 +34,7 @@ const char* const HELP_TEXT =
 namespace {
 
 constexpr char kSection[] = "window";
+constexpr char kGameSection[] = "game";
 const char* const kScalingNames[SCALING_MODES] = {"integer", "fit", "stretch"};
 constexpr int32_t kNoticeMs = 2000;
 
@@ -45,7 +48,11 @@ const char kFreshFile[] =
     "; integer, fit or stretch\n"
     "scaling = integer\n"
     "; on: the mouse stays inside the game's window\n"
-    "grab = off\n";
+    "grab = off\n"
+    "\n"
+    "[game]\n"
+    "; on: the game is kept as \"Autosave\" when it ends or you switch away\n"
+    "autosave = on\n";
 
 bool Lower(const std::string& value, const char* word) { return strcasecmp(value.c_str(), word) == 0; }
 
@@ -70,6 +77,13 @@ struct OptionsState {
 };
 
 OptionsState state;
+
+void OnHidden() { AutosaveOnHide(currentEngine); }
+
+void BadValue(DebugLog* log, const std::string& path, const IniEntry& entry, const char* fallback) {
+    Logf(log, Warning, "%s: %s = \"%s\" is not a valid value; using %s.", path.c_str(), entry.key.c_str(),
+         entry.value.c_str(), fallback);
+}
 
 void OnSystemKey(int32_t key) {
     Engine* e = currentEngine;
@@ -146,12 +160,26 @@ WindowOptions LoadOptions(DebugLog* log, const std::string& path) {
         } else {
             continue;
         }
-        if (value < 0)
-            Logf(log, Warning, "%s: %s = \"%s\" is not a valid value; using %s.", path.c_str(), entry.key.c_str(),
-                 v.c_str(), fallback);
+        if (value < 0) BadValue(log, path, entry, fallback);
     }
     return o;
 }
+
+GameOptions LoadGameOptions(DebugLog* log, const std::string& path) {
+    GameOptions o{};
+    std::vector<IniEntry> entries;
+    // A line that is no option is said once, by LoadOptions.
+    if (ReadIniFile(path, &entries) < 0) return o;
+    for (const IniEntry& entry : entries) {
+        if (!Lower(entry.section, kGameSection) || !Lower(entry.key, "autosave")) continue;
+        const int32_t value = Flag(entry.value);
+        o.autosave = value != 0 ? 1 : 0;
+        if (value < 0) BadValue(log, path, entry, "on");
+    }
+    return o;
+}
+
+void UseGameOptions(Engine* e, const GameOptions& o) { e->play.autosaveOff = o.autosave ? 0 : 1; }
 
 bool SaveOptions(const std::string& path, const WindowOptions& o) {
     const int32_t scaling = o.scaling >= 0 && o.scaling < SCALING_MODES ? o.scaling : SCALING_INTEGER;
@@ -166,4 +194,5 @@ void UseOptions(const WindowOptions& options, const std::string& path) {
     state = OptionsState{path, false};
     WIN_SetWindowOptions(options);
     WIN_SetSystemKeyHandler(OnSystemKey);
+    OnProgramHidden(OnHidden);
 }

@@ -1,6 +1,7 @@
-// The game's own options beyond the settings file: how its window shows itself. They
-// live in the optional "bix2.ini" beside "bix2.cfg", can be given on the command line
-// for one run, and are saved whenever a system key changes them.
+// The game's own options beyond the settings file: how its window shows itself, and
+// whether it keeps an autosave. They live in the optional "bix2.ini" beside "bix2.cfg";
+// the window's can be given on the command line for one run, and are saved whenever a
+// system key changes them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,6 +9,12 @@
 #include "platform/win/Display.h"
 
 struct DebugLog;
+struct Engine;
+
+// The game's choices beside the window's, in the file's "game" section.
+struct GameOptions {
+    int32_t autosave = 1;  // "autosave = on": kept when the game ends or loses activation
+};
 
 constexpr char OPTIONS_FILE_NAME[] = "bix2.ini";
 
@@ -24,11 +31,16 @@ int32_t ParseArguments(int argc, const char* const* argv, WindowOptions* options
 // is logged (as a Warning) with the default used instead.
 WindowOptions LoadOptions(DebugLog* log, const std::string& path);
 
+// The game section's options, with each bad value logged as LoadOptions logs it.
+GameOptions LoadGameOptions(DebugLog* log, const std::string& path);
+void UseGameOptions(Engine* engine, const GameOptions& options);
+
 // Writes the options into the file, keeping everything else in it. False when it could
 // not be written (read-only, no room).
 bool SaveOptions(const std::string& path, const WindowOptions& options);
 
 // The game's wiring: the window takes the options, and each system key is answered for
 // the current engine (saved to `path`, confirmed on screen; F10 takes a screenshot). A file that cannot
-// be written is said once, on screen and in the log; the game goes on.
+// be written is said once, on screen and in the log; the game goes on. A system that
+// hides the program without a word to the window has the autosave taken then.
 void UseOptions(const WindowOptions& options, const std::string& path);

@@ -1,11 +1,8 @@
 // What the engine keeps for playing without a mouse and for its own short on-screen
 // notes: held pointer keys, the gamepad's stick, the last target jumped to, the note
-// shown and a screenshot waiting for the next frame.
+// shown, a screenshot waiting for the next frame, and the time played.
 #pragma once
 #include <cstdint>
-#include <vector>
-
-#include "engine/graph/Graph.h"
 
 // Keyboard and gamepad pointer control.
 struct PointerKeys {
@@ -32,30 +29,14 @@ struct Notice {
     int32_t shown;
 };
 
-enum : int32_t { SLOT_SCREEN_NONE = 0, SLOT_SCREEN_SAVE = 1, SLOT_SCREEN_LOAD = 2 };
-constexpr int32_t SLOT_SCREEN_SLOTS = 8;
-constexpr int32_t SLOT_LABEL_LENGTH = 20;
-
-// The save and load screens, over the frozen game.
-struct SlotScreen {
-    int32_t mode;      // SLOT_SCREEN_*
-    int32_t chosen;    // 0..7
-    int32_t asking;    // saving over a filled slot waits for Enter once more
-    int32_t mouseX, mouseY;  // the screen's own pointer, in virtual pixels
-    uint32_t sinceTick;      // the game's time since its last tick when it froze
-    uint32_t revision;       // changes with everything the screen shows
-    int32_t states[SLOT_SCREEN_SLOTS];  // SlotState
-    int64_t serial[SLOT_SCREEN_SLOTS];  // the order the slots were saved in
-    int64_t savedAt[SLOT_SCREEN_SLOTS]; // and when, which tells apart serials that tie
-    char labels[SLOT_SCREEN_SLOTS][2][SLOT_LABEL_LENGTH + 1];
-    char packages[SLOT_SCREEN_SLOTS][2 * SLOT_LABEL_LENGTH + 1];  // shown, never enforced
-    Bitplane pictures[SLOT_SCREEN_SLOTS];  // the slots' pictures in the display format
-    std::vector<uint8_t> frozen;           // the frozen frame's picture, as PNG, to save
-};
-
 struct PlayState {
     PointerKeys keys;
     Notice notice;
     int32_t screenshotRequested;
-    SlotScreen slots;
+    // Game ticks played, which saves keep; -1 after loading a save that did not keep them.
+    int64_t playTicks;
+    // A click, key or pad press reached the game since the run started or since the
+    // last autosave: only then is there something for an autosave to keep.
+    int32_t actedSinceAutosave;
+    int32_t autosaveOff;  // bix2.ini's "autosave = off"
 };

@@ -14,6 +14,7 @@
 #include "frame/Input.h"
 #include "frame/Ticks.h"
 #include "platform/win/Pacing.h"
+#include "save/Autosave.h"
 #include "save/SlotScreen.h"
 
 namespace {
@@ -134,9 +135,13 @@ intptr_t WindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, int
             if ((wParam & 0xFFFF) == 0) {
                 if (!e->messageBoxShown && e->devicesUp) {
                     Log(e->log, Info, "Deactivating window...");
+                    // Taken while the picture can still be drawn; written once the devices
+                    // are down, so that the flush to disk keeps nobody waiting.
+                    const AutosaveCapture autosave = CaptureAutosave(e, AUTOSAVE_AT_HIDE);
                     SendNotification(e, TARGET_ENGINE, NOTIFY_WINDOW_DEACTIVATED, 0, 0);
                     StopDevices(e);
                     Log(e->log, Info, "...window deactivated.");
+                    WriteAutosave(e, autosave);
                     Log(e->log, Info, "");
                 }
             } else if (!e->messageBoxShown && !e->devicesUp) {
@@ -146,6 +151,10 @@ intptr_t WindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, int
                 SendNotification(e, TARGET_ENGINE, NOTIFY_WINDOW_ACTIVATED, 0, 0);
                 Log(e->log, Info, "...window activated.");
             }
+            return WIN_DefWindowProc(window, message, wParam, lParam);
+        case WM_CLOSE:
+            // The console's shutdown and the system's close; the quit key has written its own.
+            if (e->running) WriteAutosave(e, CaptureAutosave(e, AUTOSAVE_AT_END));
             return WIN_DefWindowProc(window, message, wParam, lParam);
         case WM_SETCURSOR: return 1;
         default: return WIN_DefWindowProc(window, message, wParam, lParam);

@@ -29,10 +29,14 @@ void Tick(Engine* e) {
     // A backlog is dropped, not caught up: at most one tick per frame.
     if (TimeSince(e->frameTime, e->lastTickTime) >= TickInterval) e->lastTickTime = e->frameTime;
     // The console and the save and load screens freeze the game.
-    if (e->consoleShown)
+    if (e->consoleShown) {
         ConsoleTick(e);
-    else if (!e->play.slots.mode)
+    } else if (SlotScreenMode(e)) {
+        SlotScreenTick(e);
+    } else {
         GameTick(e);
+        if (e->play.playTicks >= 0) ++e->play.playTicks;
+    }
     ++e->frameStatistics.updatesThisSecond;
 }
 
@@ -40,6 +44,8 @@ using FrameStep = void (*)(Engine* engine);
 
 // The pointer is drawn over everything but the console; the main set stays current.
 void PointerLayer(Engine* e) {
+    // A slot screen draws the pointer's images at its own place.
+    if (SlotScreenMode(e)) return;
     GRAPH_SetSprites(&e->overlaySprites);
     GRAPH_DrawSprites();
     GRAPH_SetSprites(&e->mainSprites);

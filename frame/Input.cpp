@@ -8,6 +8,7 @@
 #include "frame/PointerInput.h"
 #include "frame/PointerKeys.h"
 #include "platform/win/Win.h"
+#include "save/Autosave.h"
 #include "save/SlotScreen.h"
 
 namespace {
@@ -17,7 +18,12 @@ void EngineKeys(Engine* e, uintptr_t key) {
     if (key == uintptr_t(uint32_t(e->quitKey))) {
         if (e->consoleShown) {
             e->consoleShown = 0;
-        } else if (SendNotification(e, TARGET_ENGINE, NOTIFY_QUIT_REQUEST, 0, 0)) {
+            return;
+        }
+        // Taken before the question: content may answer it with a fade to black.
+        const AutosaveCapture autosave = CaptureAutosave(e, AUTOSAVE_AT_END);
+        if (SendNotification(e, TARGET_ENGINE, NOTIFY_QUIT_REQUEST, 0, 0)) {
+            WriteAutosave(e, autosave);
             WIN_PostMessage(e->window, WM_CLOSE, 0, 0);
         }
     } else if (key == CONSOLE_KEY && e->debugFlag) {
@@ -35,7 +41,21 @@ int32_t ButtonOf(uint32_t message) {
     }
 }
 
+// A press that is the player's doing in the game, not the engine's keys.
+bool Acts(const Engine* e, uint32_t message, uintptr_t wParam) {
+    switch (message) {
+        case WM_KEYDOWN:
+            return wParam != uintptr_t(uint32_t(e->quitKey)) && !(wParam == CONSOLE_KEY && e->debugFlag);
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_PAD_BUTTONDOWN: return true;
+        default: return false;
+    }
+}
+
 void GameInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (Acts(e, message, wParam)) NoteActed(e);
     switch (message) {
         case WM_MOUSEMOVE: {
             if (!PointerShown(e)) return;
@@ -79,8 +99,9 @@ bool SlotKeys(Engine* e, uint32_t message, uintptr_t wParam) {
 void HandleInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     ReleasePointerKeys(e, message, wParam, lParam);
     if (e->messageBoxShown) return;
-    // While a save or load screen is shown, everything is its own: Escape closes it.
-    if (e->play.slots.mode) {
+    // While a save or load screen is shown, every input is its own: Escape closes it.
+    // The console's own output is no input: it goes on to the console's text.
+    if (SlotScreenMode(e) && lParam != CONSOLE_OUTPUT_MARK) {
         SlotScreenInput(e, message, wParam, lParam);
         return;
     }

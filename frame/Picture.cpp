@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/Engine.h"
+#include "save/SlotScreen.h"
 #include "scene/Scene.h"
 #include "ui/CommandLine.h"
 #include "ui/CommandMenu.h"
@@ -116,8 +117,9 @@ void Describe(const Engine* e, std::vector<uint8_t>& out) {
     Put(out, n.shown);
     if (n.shown) Put(out, n.text);
     Put(out, e->play.screenshotRequested);
-    Put(out, e->play.slots.mode);
-    if (e->play.slots.mode) Put(out, e->play.slots.revision);
+    const SlotScreen* screen = ShownSlotScreen(e);
+    Put(out, screen ? screen->mode : SLOT_SCREEN_NONE);
+    if (screen) Put(out, screen->revision);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 //   "BIX2SAVE", the format version (u32), then chunks of a tag (4 bytes), a length (u32)
 //   and that many bytes, and last the CRC-32 of every byte before it (u32).
 // Chunks: "INFO" (title, content version, package identity, scene name, time, serial),
-// "PICT" (the picture as PNG), "STAT" (the engine's state). Chunks of other tags are
-// passed over, so that a later version of this format may add some.
+// "PICT" (the picture as PNG), "STAT" (the engine's state), and "TIME" (the time played,
+// in ms, u64), which files written before it lack. Chunks of other tags are passed over,
+// so that a later version of this format may add some.
 // The magic, the version's place, the INFO chunk's layout and the closing CRC-32 stay as
 // they are in every later version, so that a newer file still shows what it holds.
 #pragma once
@@ -31,9 +32,13 @@ struct SaveInfo {
     int64_t serial = 0;     // the order of saving: newer saves have larger numbers
 };
 
+// The most time played a file may say: a thousand years, far from any overflow.
+constexpr int64_t SAVE_MAX_PLAY_MS = int64_t(1000) * 366 * 24 * 3600 * 1000;
+
 struct SaveFile {
     uint32_t formatVersion = 0;
     SaveInfo info;
+    int64_t playMs = -1;  // the time played; -1 for a file without it
     std::vector<uint8_t> picture;  // PNG
     std::vector<uint8_t> state;
 };

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "command/Notify.h"
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
+#include "frame/Ticks.h"
 #include "platform/System.h"
 #include "save/Bytes.h"
 #include "save/SaveState.h"
@@ -16,6 +18,9 @@
 namespace {
 
 bool IsSlot(int32_t slot) { return slot >= 1 && slot <= SAVE_SLOT_COUNT; }
+bool IsFile(int32_t slot) { return slot == AUTOSAVE_SLOT || IsSlot(slot); }
+
+std::string Place(int32_t slot) { return slot == AUTOSAVE_SLOT ? "the autosave" : "slot " + std::to_string(slot); }
 
 bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes, bool* missing) {
     FileState state;
@@ -34,7 +39,7 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes, bool* missi
 }
 
 void LogFailure(Engine* e, const char* what, int32_t slot, const std::string& why) {
-    Log(e->log, Session, (std::string(what) + " slot " + std::to_string(slot) + " failed: " + why + ".").c_str());
+    Log(e->log, Session, (std::string(what) + " " + Place(slot) + " failed: " + why + ".").c_str());
 }
 
 }  // namespace
@@ -59,14 +64,14 @@ std::string PackageIdentity(const Engine* e) {
 std::string SlotPath(int32_t slot) {
     const std::string folder = DataFilePath("saves");
     MakeFolders(folder);
-    return folder + "/slot" + std::to_string(slot) + ".sav";
+    return folder + (slot == AUTOSAVE_SLOT ? std::string("/autosave.sav") : "/slot" + std::to_string(slot) + ".sav");
 }
 
 SlotEntry ReadSlot(const Engine* e, int32_t slot) {
     SlotEntry entry;
     std::vector<uint8_t> bytes;
     bool missing = false;
-    if (!IsSlot(slot)) return entry;
+    if (!IsFile(slot)) return entry;
     if (!ReadWhole(SlotPath(slot), &bytes, &missing)) {
         entry.state = missing ? SLOT_EMPTY : SLOT_DAMAGED;
         return entry;
@@ -108,9 +113,7 @@ const char* SlotStateText(int32_t state) {
     }
 }
 
-bool SaveGameToSlot(Engine* e, int32_t slot, const std::vector<uint8_t>& picture, uint32_t sinceTick,
-                    std::string* note) {
-    if (!IsSlot(slot)) return false;
+SaveFile CaptureGame(Engine* e, const std::vector<uint8_t>& picture, uint32_t sinceTick, std::string* why) {
     SaveFile file;
     file.formatVersion = SAVE_FORMAT_VERSION;
     file.info.title = e->title;
@@ -118,35 +121,49 @@ bool SaveGameToSlot(Engine* e, int32_t slot, const std::vector<uint8_t>& picture
     file.info.package = PackageIdentity(e);
     file.info.sceneName = e->activeScene ? e->activeScene->name : "";
     file.info.savedAt = int64_t(std::time(nullptr));
+    file.playMs = e->play.playTicks >= 0 ? e->play.playTicks * TickInterval : -1;
+    file.picture = picture;
+    file.state = CaptureState(e, sinceTick, why);
+    return file;
+}
+
+bool WriteGame(Engine* e, int32_t slot, SaveFile file, const std::string& reason, std::string* note) {
+    const char* what = slot == AUTOSAVE_SLOT ? "Autosaving to" : "Saving to";
+    std::string why = reason;
     file.info.serial = 1;
-    for (int32_t other = 1; other <= SAVE_SLOT_COUNT; ++other) {
+    for (int32_t other = AUTOSAVE_SLOT; other <= SAVE_SLOT_COUNT && !file.state.empty(); ++other) {
         const SlotEntry entry = ReadSlot(e, other);
         // At the top of the range serials tie, and the dates tell the newest.
         if (entry.state != SLOT_EMPTY && entry.file.info.serial >= file.info.serial)
             file.info.serial = entry.file.info.serial < INT64_MAX ? entry.file.info.serial + 1 : INT64_MAX;
     }
-    file.picture = picture;
-    std::string why;
-    file.state = CaptureState(e, sinceTick, &why);
     const std::vector<uint8_t> bytes = file.state.empty() ? std::vector<uint8_t>() : EncodeSaveFile(file);
     if (bytes.empty()) {
         if (why.empty()) why = "the save would be larger than " + std::to_string(SAVE_MAX_FILE_BYTES >> 20) + " MB";
-        LogFailure(e, "Saving to", slot, why);
+        LogFailure(e, what, slot, why);
         if (note) *note = "too large";
         return false;
     }
     WriteFailure failure = WRITE_FAILED;
-    if (!WriteFileWhole(SlotPath(slot), bytes, &why, &failure)) {
-        LogFailure(e, "Saving to", slot, why);
+    if (!IsFile(slot) || !WriteFileWhole(SlotPath(slot), bytes, &why, &failure)) {
+        LogFailure(e, what, slot, why);
         if (note) *note = WriteFailureText(failure);
         return false;
     }
-    Log(e->log, Session, ("Game saved to slot " + std::to_string(slot) + ".").c_str());
+    Log(e->log, Session, slot == AUTOSAVE_SLOT ? "Game autosaved." : ("Game saved to slot " + std::to_string(slot) + ".").c_str());
     return true;
 }
 
-bool LoadGameFromSlot(Engine* e, int32_t slot) {
+bool SaveGameToSlot(Engine* e, int32_t slot, const std::vector<uint8_t>& picture, uint32_t sinceTick,
+                    std::string* note) {
     if (!IsSlot(slot)) return false;
+    std::string why;
+    SaveFile file = CaptureGame(e, picture, sinceTick, &why);
+    return WriteGame(e, slot, std::move(file), why, note);
+}
+
+bool LoadGameFromSlot(Engine* e, int32_t slot) {
+    if (!IsFile(slot)) return false;
     if (!e->devicesUp) {
         LogFailure(e, "Loading", slot, "the devices are down");
         return false;
@@ -161,7 +178,8 @@ bool LoadGameFromSlot(Engine* e, int32_t slot) {
         LogFailure(e, "Loading", slot, why);
         return false;
     }
-    Log(e->log, Session, ("Game loaded from slot " + std::to_string(slot) + ".").c_str());
+    e->play.playTicks = entry.file.playMs >= 0 ? entry.file.playMs / TickInterval : -1;
+    Log(e->log, Session, ("Game loaded from " + Place(slot) + ".").c_str());
     SendNotification(e, TARGET_ENGINE, NOTIFY_GAME_LOADED, slot, 0);
     return true;
 }

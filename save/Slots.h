@@ -1,6 +1,6 @@
-// The player's eight save slots: files "slot1.sav" to "slot8.sav" in the "saves" folder
-// of the player's data. Saving and loading through them, as the screens and the
-// console do.
+// The player's eight save slots and the autosave: files "slot1.sav" to "slot8.sav" and
+// "autosave.sav" in the "saves" folder of the player's data. Saving and loading through
+// them, as the screens, the console and the autosave do.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +11,8 @@
 struct Engine;
 
 constexpr int32_t SAVE_SLOT_COUNT = 8;
+// The autosave's number where a slot's is taken: its file, its entry, NOTIFY_GAME_LOADED.
+constexpr int32_t AUTOSAVE_SLOT = 0;
 // The thumbnail each slot keeps of the frame it was saved from.
 constexpr int32_t SAVE_PICTURE_WIDTH = 160, SAVE_PICTURE_HEIGHT = 120;
 
@@ -32,10 +34,10 @@ struct SlotEntry {
 // directory ("folder" without a package).
 std::string PackageIdentity(const Engine* engine);
 
-// The slot's file (1..8).
+// The slot's file (1..8; AUTOSAVE_SLOT the autosave's).
 std::string SlotPath(int32_t slot);
 
-// What the slot holds, read and checked as a load would check it (an earlier format's
+// What the slot (or the autosave) holds, read and checked as a load would check it (an earlier format's
 // state migrated); its picture only when its header says a slot's size. Never fails.
 SlotEntry ReadSlot(const Engine* engine, int32_t slot);
 
@@ -51,7 +53,16 @@ const char* SlotStateText(int32_t state);
 bool SaveGameToSlot(Engine* engine, int32_t slot, const std::vector<uint8_t>& picture, uint32_t sinceTick,
                     std::string* note = nullptr);
 
-// Loads the slot's save, then raises NOTIFY_GAME_LOADED (p1 the slot). False, with the
+// The game now as a save keeps it: its info but the serial, the picture given, the state
+// `sinceTick` after the last tick, the time played. The state is empty, with the reason
+// in `why`, past what a save holds.
+SaveFile CaptureGame(Engine* engine, const std::vector<uint8_t>& picture, uint32_t sinceTick, std::string* why);
+// Numbers what CaptureGame took after all nine files and writes it into the slot (or
+// the autosave) as SaveGameToSlot does.
+bool WriteGame(Engine* engine, int32_t slot, SaveFile file, const std::string& why, std::string* note = nullptr);
+
+// Loads the slot's save (or the autosave), then raises NOTIFY_GAME_LOADED (p1 the slot,
+// 0 for the autosave); the time played is the save's. False, with the
 // game unchanged and the log saying why, when the slot is no slot, holds nothing
 // loadable, or names an element the game does not have.
 bool LoadGameFromSlot(Engine* engine, int32_t slot);

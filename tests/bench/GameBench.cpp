@@ -23,6 +23,7 @@
 #include "platform/Testing.h"
 #include "platform/graph/GraphTesting.h"
 #include "platform/win/WinNull.h"
+#include "save/Autosave.h"
 #include "save/SaveFile.h"
 #include "save/SaveState.h"
 #include "save/SlotScreen.h"
@@ -78,6 +79,20 @@ void BM_Save(benchmark::State& state) {
         file.picture = GamePicture(e);
         file.state = CaptureState(e, 0);
         benchmark::DoNotOptimize(EncodeSaveFile(file));
+    }
+    StopGame(e);
+}
+
+// The autosave as a loss of activation takes it in the office, before the devices stop:
+// the picture and the state, and the file's bytes, without the write to disk, which
+// waits until they are down. Compare with BM_StartDevices: at most twice one start.
+void BM_CaptureAutosave(benchmark::State& state) {
+    Engine* e = StartGame(640, 480, 16, ID_OFFICE);
+    for (auto _ : state) {
+        NoteActed(e);
+        const AutosaveCapture capture = CaptureAutosave(e, AUTOSAVE_AT_HIDE);
+        if (!capture.taken) state.SkipWithError("no autosave was taken");
+        benchmark::DoNotOptimize(EncodeSaveFile(capture.file));
     }
     StopGame(e);
 }
@@ -246,6 +261,7 @@ BENCHMARK(BM_StartDevices)
     ->Repetitions(30)
     ->ComputeStatistics("fastest", Fastest)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureAutosave)->Repetitions(5)->ComputeStatistics("fastest", Fastest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Repetitions(5)->ComputeStatistics("fastest", Fastest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Repetitions(5)->ComputeStatistics("fastest", Fastest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeSameImagesWithSdlImage)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -59,25 +60,36 @@ void Click(int x, int y) {
     Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click 1");
 }
 
+// Where the box titled `title` is on the screen, once it is shown. The place and the
+// map state come from one look at the window: a box is listed as soon as it is made,
+// before the game has moved it to its place and mapped it, so a place read in an
+// earlier look may be one the box has left.
+bool ShownBox(const std::string& title, int* x, int* y, int* w, int* h) {
+    const std::string line = Shell("xwininfo -root -tree | grep '\"" + title + "\"'");
+    const size_t id = line.find("0x");
+    if (id == std::string::npos) return false;
+    const std::string info = Shell("xwininfo -id " + line.substr(id, line.find(' ', id) - id));
+    auto field = [&](const char* name, int* value) {
+        const size_t at = info.find(name);
+        return at != std::string::npos && std::sscanf(info.c_str() + at + std::strlen(name), " %d", value) == 1;
+    };
+    return info.find("IsViewable") != std::string::npos && field("Absolute upper-left X:", x) &&
+           field("Absolute upper-left Y:", y) && field("Width:", w) && field("Height:", h);
+}
+
 // Answers Return to the message box titled `title` once it is shown, with the pointer
-// over it: without a window manager the keyboard follows the pointer. A box is listed
-// before it is mapped, and a key that comes before it listens is lost, so Return goes
-// again until the game has ended; its exit code.
+// over it: without a window manager the keyboard follows the pointer. A key that comes
+// before the box listens is lost, so Return goes again, to where the box is then,
+// until the game has ended; its exit code.
 int AnswerBox(Child& game, const std::string& title) {
-    // The box's line in the window tree: 0x200002 "Error": ()  359x112+140+122  +140+122
     int w = 0, h = 0, x = 0, y = 0;
-    const bool shown = PollUntil([&] {
-        const std::string line = Shell("xwininfo -root -tree | grep '\"" + title + "\"'");
-        const size_t id = line.find("0x"), at = line.find("()");
-        return id != std::string::npos && at != std::string::npos &&
-               std::sscanf(line.c_str() + at + 2, " %dx%d+%d+%d", &w, &h, &x, &y) == 4 &&
-               Shell("xwininfo -id " + line.substr(id, line.find(' ', id) - id) + " | grep -c IsViewable") == "1\n";
-    });
-    if (!shown) {
+    if (!PollUntil([&] { return ShownBox(title, &x, &y, &w, &h); })) {
         ADD_FAILURE() << "no \"" << title << "\" box";
         return -1;
     }
     const bool ended = PollUntil([&] {
+        if (game.Ended()) return true;
+        ShownBox(title, &x, &y, &w, &h);
         Shell("xdotool mousemove --sync " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2) + " key Return");
         return PollUntil([&] { return game.Ended(); }, 5);
     });

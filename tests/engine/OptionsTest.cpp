@@ -54,6 +54,32 @@ TEST_F(Options, SavedOptionsReadBackAndTheFileKeepsWhatTheGameDoesNotKnow) {
               "; my notes\n[window]\nscaling = stretch\nmonitor = 2\nmode = window\ngrab = off\n[cheats]\ngod = on\n");
 }
 
+// The autosave's key, in its own section: on unless the file says off; a fresh file
+// names it beside the window's keys.
+TEST_F(Options, TheAutosaveIsOnUnlessTheFileTurnsItOff) {
+    EXPECT_EQ(LoadGameOptions(e->log, "bix2.ini").autosave, 1);  // no file
+    const std::pair<const char*, int32_t> cases[] = {
+        {"[game]\nautosave = off\n", 0}, {"[game]\nautosave = No\n", 0},  {"[game]\nautosave = on\n", 1},
+        {"[window]\nautosave = off\n", 1}, {"[game]\nautosave = later\n", 1}};
+    for (const auto& [text, on] : cases) {
+        WriteFile("bix2.ini", text);
+        EXPECT_EQ(LoadGameOptions(e->log, "bix2.ini").autosave, on) << text;
+    }
+    EXPECT_TRUE(Logged("bix2.ini: autosave = \"later\" is not a valid value; using on."));
+    UseGameOptions(e, GameOptions{0});
+    EXPECT_EQ(e->play.autosaveOff, 1);
+    std::filesystem::remove("bix2.ini");
+    ASSERT_TRUE(SaveOptions("bix2.ini", WindowOptions{1, SCALING_FIT, 0}));
+    const std::string fresh = ReadFile("bix2.ini");
+    EXPECT_NE(fresh.find("[game]\n"), std::string::npos) << fresh;
+    EXPECT_NE(fresh.find("autosave = on\n"), std::string::npos) << fresh;
+    EXPECT_NE(fresh.find("mode = window\n"), std::string::npos) << fresh;
+    EXPECT_EQ(LoadGameOptions(e->log, "bix2.ini").autosave, 1);
+    WriteFile("bix2.ini", "[game]\nautosave = off\n");
+    ASSERT_TRUE(SaveOptions("bix2.ini", WindowOptions{1, SCALING_FIT, 0}));
+    EXPECT_EQ(LoadGameOptions(e->log, "bix2.ini").autosave, 0);  // the window's keys leave it be
+}
+
 TEST_F(Options, TheCommandLineSetsOptionsForOneRun) {
     struct Case {
         std::vector<const char*> args;

@@ -104,8 +104,8 @@ TEST_F(SaveGame, BadFilesAreListedAsSuchAndNeverLoad) {
     Key(VK_F7);
     Key(VK_RIGHT);
     notes.clear();
-    EXPECT_STREQ(e->play.slots.packages[0], "this package");
-    EXPECT_STREQ(e->play.slots.packages[1], "12 resources, 00C0FFEE");
+    EXPECT_STREQ(ShownSlotScreen(e)->entries[0].package, "this package");
+    EXPECT_STREQ(ShownSlotScreen(e)->entries[1].package, "12 resources, 00C0FFEE");
     Key(VK_RETURN);
     EXPECT_EQ(NotesWith(NOTIFY_GAME_LOADED), (std::vector<Note>{{0, TARGET_ENGINE, NOTIFY_GAME_LOADED, 2, 0}}));
 }
@@ -162,8 +162,9 @@ TEST_F(SaveGame, TheConsoleSavesAndLoads) {
     // F5 and F7 do nothing while the console is shown.
     Key(VK_F5);
     Key(VK_F7);
-    EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_NONE);
-    for (const char* bad : {"save", "save 0", "save 9", "save x", "load 10"})
+    EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_NONE);
+    // The autosave (0) is not the console's: it keeps to the eight slots.
+    for (const char* bad : {"save", "save 0", "save 9", "save x", "load 0", "load 10"})
         EXPECT_EQ(type(bad).front(), "illegal parameter") << bad;
     EXPECT_EQ(type("load 4").front(), "could not load game");
     FailWritesForTesting(true);
@@ -199,44 +200,46 @@ TEST_F(SaveGame, TheScreensTakeEveryInputAndFreezeTheGame) {
     ASSERT_TRUE(SaveGameToSlot(e, 1, GamePicture(e), 0));
     notes.clear();
     Key(VK_F5);
-    ASSERT_EQ(e->play.slots.mode, SLOT_SCREEN_SAVE);
-    EXPECT_EQ(e->play.slots.chosen, 1);  // the first empty slot
+    ASSERT_EQ(SlotScreenMode(e), SLOT_SCREEN_SAVE);
+    EXPECT_EQ(ShownSlotScreen(e)->chosen, 1);  // the first empty slot
     Steps(20);
     Move(400, 460);  // off the slots: the screen's pointer moves, nothing is chosen
     Key(VK_RIGHT);
-    EXPECT_EQ(e->play.slots.chosen, 2);
+    EXPECT_EQ(ShownSlotScreen(e)->chosen, 2);
     Key(VK_DOWN);
-    EXPECT_EQ(e->play.slots.chosen, 6);
+    EXPECT_EQ(ShownSlotScreen(e)->chosen, 4);
     Key(VK_TAB);
-    EXPECT_EQ(e->play.slots.chosen, 7);
+    EXPECT_EQ(ShownSlotScreen(e)->chosen, 5);
+    Post(WM_PAD_BUTTONDOWN, PAD_DOWN);
+    EXPECT_EQ(ShownSlotScreen(e)->chosen, 7);
     Post(WM_PAD_BUTTONDOWN, PAD_RIGHT);
-    EXPECT_EQ(e->play.slots.chosen, 0);
+    EXPECT_EQ(ShownSlotScreen(e)->chosen, 0);
     // Over a filled slot, Enter asks first; Escape takes back the question, then the screen.
     Key(VK_RETURN);
-    EXPECT_EQ(e->play.slots.asking, 1);
+    EXPECT_EQ(ShownSlotScreen(e)->asking, 1);
     Key(VK_ESCAPE);
-    EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_SAVE);
+    EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_SAVE);
     Key(VK_ESCAPE);
-    EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_NONE);
+    EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_NONE);
     EXPECT_TRUE(notes.empty()) << notes.front();
     // The pad: Back saves, Back again loads, B closes.
     Post(WM_PAD_BUTTONDOWN, PAD_BACK);
-    EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_SAVE);
+    EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_SAVE);
     Post(WM_PAD_BUTTONDOWN, PAD_BACK);
-    EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_LOAD);
-    EXPECT_EQ(e->play.slots.chosen, 0);  // the newest save
+    EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_LOAD);
+    EXPECT_EQ(ShownSlotScreen(e)->chosen, 0);  // the newest save
     Post(WM_PAD_BUTTONDOWN, PAD_B);
-    EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_NONE);
+    EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_NONE);
     // The mouse: a click on the third slot saves there; a right click closes.
     Key(VK_F5);
-    Press(400, 60);
-    EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_NONE);
+    Press(72, 150);  // on the third slot's picture
+    EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_NONE);
     EXPECT_EQ(ReadSlot(e, 3).state, SLOT_READY);
     EXPECT_STREQ(e->play.notice.text[0], "Saved to slot 3");
     Key(VK_F7);
-    EXPECT_EQ(e->play.slots.chosen, 2);  // the newest save
+    EXPECT_EQ(ShownSlotScreen(e)->chosen, 2);  // the newest save
     Post(WM_RBUTTONDOWN, 0, intptr_t(100 + 100 * 65536));
-    EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_NONE);
+    EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_NONE);
     EXPECT_TRUE(NotesWith(NOTIFY_FRAME).empty());
     EXPECT_TRUE(NotesWith(NOTIFY_POINTER_MOVED).empty());
     EXPECT_TRUE(NotesWith(NOTIFY_MOUSE_BUTTON).empty());
@@ -284,7 +287,7 @@ TEST_F(SaveGame, NoScreenWhileTheScreenFades) {
     Press(300, 200);  // past the opening: its fade out
     Steps(5);
     ASSERT_TRUE(asked);
-    EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_NONE);
+    EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_NONE);
     EXPECT_STREQ(e->play.notice.text[0], "Not while the picture fades");
 }
 

@@ -264,10 +264,10 @@ TEST_F(SaveLimits, ASerialAtTheTopStillSavesAndTheNewestIsChosen) {
     ASSERT_TRUE(SaveGameToSlot(e, 5, GamePicture(e), 0));
     EXPECT_EQ(ReadSlot(e, 5).file.info.serial, INT64_MAX);
     Key(VK_F7);
-    EXPECT_EQ(e->play.slots.chosen, 4);
+    EXPECT_EQ(ShownSlotScreen(e)->chosen, 4);
     Key(VK_ESCAPE);
     Key(VK_F5);
-    EXPECT_EQ(e->play.slots.chosen, 0);  // the first empty slot
+    EXPECT_EQ(ShownSlotScreen(e)->chosen, 0);  // the first empty slot
 }
 
 // Sizes an SDL allocation asked for while the hook is in.
@@ -314,9 +314,9 @@ TEST_F(SaveLimits, APictureOfAnotherSizeIsNeverDecoded) {
     Key(VK_F7);
     SDL_SetMemoryFunctions(realMalloc, realCalloc, realRealloc, realFree);
     EXPECT_LE(largestAllocation, size_t(SAVE_PICTURE_WIDTH * SAVE_PICTURE_HEIGHT * 4));
-    for (int32_t i = 0; i < SLOT_SCREEN_SLOTS; ++i) {
-        EXPECT_EQ(e->play.slots.states[i], SLOT_READY) << i;
-        EXPECT_EQ(e->play.slots.pictures[i].pixels != nullptr, i == SLOT_SCREEN_SLOTS - 1) << i;
+    for (int32_t i = 0; i < SAVE_SLOT_COUNT; ++i) {
+        EXPECT_EQ(ShownSlotScreen(e)->entries[i].state, SLOT_READY) << i;
+        EXPECT_EQ(ShownSlotScreen(e)->entries[i].picture.pixels != nullptr, i == SAVE_SLOT_COUNT - 1) << i;
     }
     Key(VK_ESCAPE);
 }

@@ -30,7 +30,7 @@ protected:
             Key(VK_F7);
             getrusage(RUSAGE_SELF, &after);
             const long rise = after.ru_maxrss - before.ru_maxrss;
-            const bool shown = e->play.slots.mode == SLOT_SCREEN_LOAD;
+            const bool shown = SlotScreenMode(e) == SLOT_SCREEN_LOAD;
             const long answer = shown ? rise : -1;
             if (write(out[1], &answer, sizeof answer) != sizeof answer) _exit(1);
             _exit(0);

@@ -1,23 +1,24 @@
 // The save and load screens as a player meets them, over slot files of known dates and
 // order: which slot each screen offers, what a date reads, that a filled slot is never
 // written over unasked, and that every change of choice reaches the window.
+#include <cstring>
 #include <ctime>
+#include <set>
 #include <filesystem>
 
+#include "frame/Pointer.h"
 #include "save/SaveFile.h"
 #include "save/SlotScreen.h"
 #include "save/Slots.h"
-#include "support/GameFixture.h"
+#include "platform/Testing.h"
+#include "platform/win/Display.h"
+#include "platform/win/Scaling.h"
+#include "support/SaveGameFixture.h"
+#include "support/StateDump.h"
 
 namespace {
 
 std::vector<uint64_t>* presented = nullptr;
-
-uint64_t Digest(const uint8_t* bytes, size_t size) {
-    uint64_t h = 1469598103934665603u;
-    for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211u;
-    return h;
-}
 
 // Keeps a digest of every presented frame; 40 ms pass with each, as on a display.
 const GraphPresenter kRecordingPresenter = {
@@ -103,12 +104,12 @@ TEST_F(SlotScreens, EachScreenOffersTheSlotAPlayerExpects) {
         SCOPED_TRACE(c.what);
         Fill(c.serials);
         Key(c.key);
-        ASSERT_NE(e->play.slots.mode, SLOT_SCREEN_NONE);
+        ASSERT_NE(SlotScreenMode(e), SLOT_SCREEN_NONE);
         Key(VK_RETURN);
-        if (c.key == VK_F5 && e->play.slots.mode) Key(VK_RETURN);  // yes, save over it
+        if (c.key == VK_F5 && SlotScreenMode(e)) Key(VK_RETURN);  // yes, save over it
         EXPECT_EQ(Notice(), c.result);
-        if (e->play.slots.mode) Key(VK_ESCAPE);
-        ASSERT_EQ(e->play.slots.mode, SLOT_SCREEN_NONE);
+        if (SlotScreenMode(e)) Key(VK_ESCAPE);
+        ASSERT_EQ(SlotScreenMode(e), SLOT_SCREEN_NONE);
     }
 }
 
@@ -118,13 +119,13 @@ TEST_F(SlotScreens, TheLoadScreenShowsEachSavesDate) {
     for (int32_t i = 0; i < int32_t(std::size(dates)); ++i)
         if (dates[i]) Put(i + 1, saved.info.title, dates[i], i + 1);
     Key(VK_F7);
-    ASSERT_EQ(e->play.slots.mode, SLOT_SCREEN_LOAD);
+    ASSERT_EQ(SlotScreenMode(e), SLOT_SCREEN_LOAD);
     for (int32_t i = 0; i < int32_t(std::size(dates)); ++i) {
         SCOPED_TRACE(i + 1);
         char expected[32] = "";
         const time_t at = time_t(dates[i]);
         if (dates[i]) std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M", std::localtime(&at));
-        EXPECT_STREQ(e->play.slots.labels[i][1], expected);
+        EXPECT_STREQ(ShownSlotScreen(e)->entries[i].when, expected);
     }
 }
 
@@ -135,24 +136,45 @@ TEST_F(SlotScreens, ClicksOnAFilledSlotNeverWriteOverItUnasked) {
     Key(VK_F5);
     for (int32_t click = 1; click <= 3; ++click) {
         SCOPED_TRACE(click);
-        Press(400, 80);  // on the third slot
-        EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_SAVE);
-        EXPECT_EQ(e->play.slots.asking, 1);
+        Press(72, 150);  // on the third slot's picture
+        EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_SAVE);
+        EXPECT_EQ(ShownSlotScreen(e)->asking, 1);
         EXPECT_EQ(ReadFile(SlotPath(3)), old);
     }
     EXPECT_EQ(Notice(), "");
     Key(VK_RETURN);
-    EXPECT_EQ(e->play.slots.mode, SLOT_SCREEN_NONE);
+    EXPECT_EQ(SlotScreenMode(e), SLOT_SCREEN_NONE);
     EXPECT_EQ(Notice(), "Saved to slot 3");
     EXPECT_NE(ReadFile(SlotPath(3)), old);
+}
+
+// Enter on the save screen shows "Saving..." on a presented frame before the write
+// begins, which in the browser waits for the storage.
+TEST_F(SlotScreens, SavingIsShownBeforeTheWrite) {
+    Fill({0, 0, 0, 0, 0, 0, 0, 0});
+    Key(VK_F5);
+    ASSERT_EQ(SlotQuestionText(e), "Enter: save  Escape: back  Back: load");
+    while (ComposeFrame(e, 1)) {
+    }
+    const size_t shown = frames.size();
+    size_t presentedBeforeWrite = 0;
+    RecordWritesForTesting([&](const std::string& step) {
+        if (step.rfind("write ", 0) == 0) presentedBeforeWrite = frames.size();
+    });
+    Key(VK_RETURN);
+    RecordWritesForTesting(nullptr);
+    EXPECT_EQ(presentedBeforeWrite, shown + 1);
+    EXPECT_NE(frames[shown], frames[shown - 1]);
+    EXPECT_EQ(Notice(), "Saved to slot 1");
 }
 
 // The game is frozen behind the screen, so nothing else would draw a new frame: each
 // move of the choice, and the question coming and going, must be presented by itself.
 TEST_F(SlotScreens, EveryChangeOnTheScreenIsPresented) {
     Fill({1, 2, 3, 0, 0, 0, 0, 0});
+    e->mousePointer->frameDelay = -1;  // a still pointer: only the steps change the screen
     Key(VK_F5);
-    ASSERT_EQ(e->play.slots.mode, SLOT_SCREEN_SAVE);
+    ASSERT_EQ(SlotScreenMode(e), SLOT_SCREEN_SAVE);
     for (int32_t i = 0; i < 3 && ComposeFrame(e, 1); ++i) {
     }
     ASSERT_EQ(ComposeFrame(e, 1), 0);  // settled: an unchanged screen is not presented again
@@ -177,9 +199,213 @@ TEST_F(SlotScreens, EveryChangeOnTheScreenIsPresented) {
         SCOPED_TRACE(s.what);
         const uint64_t before = frames.back();
         Post(s.message, s.wParam);
-        ASSERT_EQ(e->play.slots.mode, SLOT_SCREEN_SAVE);
+        ASSERT_EQ(SlotScreenMode(e), SLOT_SCREEN_SAVE);
         EXPECT_EQ(ComposeFrame(e, 1), 1);
         EXPECT_NE(frames.back(), before);
         EXPECT_EQ(ComposeFrame(e, 1), 0);
     }
 }
+
+namespace {
+
+// The screens' look and their places at other display modes, over a real game.
+class SlotScreenLook : public SaveGame {
+protected:
+    void StartAt(int32_t width, int32_t height) {
+        TearDown();
+        SetUp();
+        WIN_NullSetTime(1000);
+        StartGame(width, height);
+        Steps(60);
+        e->mousePointer->frameDelay = -1;  // a still pointer, so that pictures repeat
+    }
+    // Slots 1 to 8 (and the autosave, when asked) hold this game's save, from
+    // kSavedAt on, with a play time of n hours and 5 n minutes.
+    void FillAll(bool autosave) {
+        const std::vector<uint8_t> picture = GamePicture(e);
+        std::string why;
+        SaveFile file = CaptureGame(e, picture, 0, &why);
+        for (int32_t slot = autosave ? AUTOSAVE_SLOT : 1; slot <= SAVE_SLOT_COUNT; ++slot) {
+            file.info.savedAt = kSavedAt + slot * 3600;
+            file.info.serial = slot + 1;
+            file.playMs = int64_t(slot) * (3600000 + 300000);
+            const std::vector<uint8_t> out = EncodeSaveFile(file);
+            WriteFile(SlotPath(slot), std::string(out.begin(), out.end()));
+        }
+    }
+    // The frame with the screen over it, as it would be presented.
+    void Compose() {
+        ClearBackBuffer();
+        ComposeFrame(e, 0);
+    }
+};
+
+// The screens as a player sees them at 640 x 480, against pictures this code made
+// (tests/save/fixtures/screen-*.png); a picture that differs is written beside the
+// test's files to be looked at.
+TEST_F(SlotScreenLook, BothScreensLookAsTheirReferencePictures) {
+    const time_t at = time_t(kSavedAt);
+    struct tm local {}, utc {};
+    if (!localtime_r(&at, &local) || !gmtime_r(&at, &utc) || local.tm_hour != utc.tm_hour)
+        GTEST_SKIP() << "the pictures show dates in UTC (TZ=UTC)";
+    struct Case {
+        const char* name;
+        bool filled;
+        uint32_t key;
+        bool ask;
+    };
+    const Case cases[] = {
+        {"save-empty", false, VK_F5, false},
+        {"save-full-asking", true, VK_F5, true},
+        {"load-empty", false, VK_F7, false},
+        {"load-full", true, VK_F7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAt(640, 480);
+        for (int32_t slot = AUTOSAVE_SLOT; slot <= SAVE_SLOT_COUNT; ++slot) std::filesystem::remove(SlotPath(slot));
+        if (c.filled) FillAll(c.key == VK_F7);
+        Move(200, 130);
+        Key(c.key);
+        ASSERT_NE(ShownSlotScreen(e), nullptr);
+        if (c.ask) Key(VK_RETURN);
+        ASSERT_EQ(ShownSlotScreen(e)->asking, c.ask ? 1 : 0);
+        Compose();
+        const GraphSurface b = GRAPH_BackBuffer();
+        const std::string reference = std::string(SAVE_FIXTURES_DIR) + "/screen-" + c.name + ".png";
+        const std::string png = ReadFile(reference);
+        Bitplane expected{};
+        const bool read = GRAPH_LoadPngBitplane(reinterpret_cast<const uint8_t*>(png.data()), png.size(), &expected,
+                                                b.depth) != 0;
+        int32_t differing = read && expected.width == b.width && expected.height == b.height ? 0 : b.height;
+        const size_t row = size_t(b.width) * size_t(b.depth / 8);
+        for (int32_t y = 0; y < b.height && differing < b.height; ++y)
+            differing += std::memcmp(b.pixels + size_t(y) * size_t(b.pitch),
+                                     expected.pixels + size_t(y) * size_t(expected.pitch), row) != 0;
+        GRAPH_FreeBitplane(&expected);
+        const std::string actual = ::testing::TempDir() + "/screen-" + c.name + ".png";
+        if (differing) GRAPH_SaveBackBufferPng(actual.c_str());
+        EXPECT_EQ(differing, 0) << "rows differ from " << reference << "; this frame is in " << actual;
+    }
+}
+
+// At every scale the boxes are the 640 x 480 ones scaled: the picture fills its box,
+// a click on any corner pixel of a picture chooses its entry, and the pixel next to it
+// outside chooses none. The window's case maps its clicks as the window does.
+TEST_F(SlotScreenLook, PicturesAndTheirClicksScaleWithTheFrame) {
+    StartAt(640, 480);
+    FillAll(true);
+    Key(VK_F7);
+    ASSERT_NE(ShownSlotScreen(e), nullptr);
+    const int32_t count = ShownSlotScreen(e)->count;
+    ASSERT_EQ(count, SAVE_SLOT_COUNT + 1);
+    struct Box {
+        int32_t x, y, w, h;
+    };
+    std::vector<Box> at640(size_t(count), Box{});
+    for (int32_t i = 0; i < count; ++i) ASSERT_TRUE(SlotPictureBox(e, i, &at640[size_t(i)].x, &at640[size_t(i)].y,
+                                                                   &at640[size_t(i)].w, &at640[size_t(i)].h));
+    struct Case {
+        int32_t width, height;
+        int32_t windowWidth, windowHeight;  // 0: full screen, clicks in the frame's pixels
+    };
+    const Case cases[] = {{1024, 768, 0, 0}, {1920, 1080, 0, 0}, {800, 600, 1366, 705}, {7680, 4320, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     (c.windowWidth ? " in a window, fit" : ""));
+        StartAt(c.width, c.height);
+        const PresentRect shown = ScaleFrame(SCALING_FIT, c.width, c.height, c.windowWidth, c.windowHeight);
+        // A message at the frame pixel (x, y); in the window, at a window pixel the window
+        // maps there, as a real pointer's position is mapped.
+        auto post = [&](uint32_t message, int32_t x, int32_t y) {
+            if (c.windowWidth) {
+                const int32_t guessX = shown.x + int32_t(int64_t(x) * shown.w / c.width);
+                const int32_t guessY = shown.y + int32_t(int64_t(y) * shown.h / c.height);
+                bool found = false;
+                for (int32_t dy = -2; dy <= 2 && !found; ++dy)
+                    for (int32_t dx = -2; dx <= 2 && !found; ++dx) {
+                        int32_t fx = guessX + dx, fy = guessY + dy;
+                        WindowToFrame(&fx, &fy, c.windowWidth, c.windowHeight, c.windowWidth, c.windowHeight, shown,
+                                      c.width, c.height);
+                        found = fx == x && fy == y;
+                    }
+                ASSERT_TRUE(found) << "no window pixel shows " << x << "," << y;
+            }
+            Post(message, 0, intptr_t(x + y * 65536));
+        };
+        Key(VK_F7);
+        ASSERT_NE(ShownSlotScreen(e), nullptr);
+        ASSERT_EQ(ShownSlotScreen(e)->count, count);
+        Compose();
+        for (int32_t i = 0; i < count; ++i) {
+            SCOPED_TRACE("entry " + std::to_string(i));
+            const Box& small = at640[size_t(i)];
+            Box box{};
+            ASSERT_TRUE(SlotPictureBox(e, i, &box.x, &box.y, &box.w, &box.h));
+            EXPECT_EQ(box.x, small.x * c.width / 640);
+            EXPECT_EQ(box.y, small.y * c.height / 480);
+            EXPECT_EQ(box.x + box.w, (small.x + small.w) * c.width / 640);
+            EXPECT_EQ(box.y + box.h, (small.y + small.h) * c.height / 480);
+            const Bitplane& picture = ShownSlotScreen(e)->entries[i].picture;
+            EXPECT_EQ(picture.width, box.w);
+            EXPECT_EQ(picture.height, box.h);
+            // The picture's own top-left pixel is where its box starts.
+            uint32_t first = 0;
+            std::memcpy(&first, picture.pixels, size_t(picture.bitsPerPixel / 8));
+            EXPECT_EQ(GRAPH_ReadPixel(box.x, box.y), first);
+            const int32_t corners[4][4] = {{box.x, box.y, -1, -1},
+                                           {box.x + box.w - 1, box.y, 1, -1},
+                                           {box.x, box.y + box.h - 1, -1, 1},
+                                           {box.x + box.w - 1, box.y + box.h - 1, 1, 1}};
+            Box next{};
+            const int32_t other = (i + 1) % count;
+            ASSERT_TRUE(SlotPictureBox(e, other, &next.x, &next.y, &next.w, &next.h));
+            for (const auto& corner : corners) {
+                post(WM_MOUSEMOVE, next.x + next.w / 2, next.y + next.h / 2);
+                ASSERT_EQ(ShownSlotScreen(e)->chosen, other);
+                // Clicks beside the picture choose nothing and load nothing.
+                post(WM_LBUTTONDOWN, corner[0] + corner[2], corner[1]);
+                post(WM_LBUTTONDOWN, corner[0], corner[1] + corner[3]);
+                ASSERT_NE(ShownSlotScreen(e), nullptr) << "just outside " << corner[0] << "," << corner[1];
+                EXPECT_EQ(ShownSlotScreen(e)->chosen, other) << "just outside " << corner[0] << "," << corner[1];
+                post(WM_MOUSEMOVE, corner[0], corner[1]);
+                EXPECT_EQ(ShownSlotScreen(e)->chosen, i) << "on " << corner[0] << "," << corner[1];
+            }
+        }
+        Key(VK_ESCAPE);
+    }
+}
+
+// The screen's pointer is the game's pulsing one, counted by the screen: the game's
+// pointer, its hover and everything saved stay as at F5, and no move reaches the game.
+TEST_F(SlotScreenLook, ThePointerMovesAndPulsesOnTheScreenAloneAndTheGameStaysAsAtF5) {
+    StartAt(640, 480);
+    Press(300, 200);  // past the opening
+    Steps(40);
+    Move(80, 130);  // over the door: the pulsing pointer
+    e->mousePointer->frameDelay = 1;
+    Steps(3);
+    ASSERT_LT(e->mousePointer->firstFrame, e->mousePointer->lastFrame);
+    const std::string before = DumpState(e);
+    notes.clear();
+    Key(VK_F5);
+    ASSERT_NE(ShownSlotScreen(e), nullptr);
+    std::set<int32_t> shownFrames;
+    std::set<uint64_t> pictures;
+    for (int32_t step = 0; step < 24; ++step) {
+        Move(100 + 20 * step, 60 + 15 * step);
+        Frame(TickInterval);
+        shownFrames.insert(ShownSlotScreen(e)->pointerFrame);
+        pictures.insert(BackBufferDigest());
+    }
+    EXPECT_GT(shownFrames.size(), 2u);  // its own count goes on
+    EXPECT_GT(pictures.size(), 12u);    // and every place and image is drawn
+    Key(VK_ESCAPE);
+    ASSERT_EQ(ShownSlotScreen(e), nullptr);
+    EXPECT_EQ(DumpState(e), before);
+    EXPECT_TRUE(NotesWith(NOTIFY_POINTER_MOVED).empty());
+    EXPECT_TRUE(NotesWith(NOTIFY_OBJECT_HOVER).empty());
+    EXPECT_TRUE(NotesWith(NOTIFY_FRAME).empty());
+}
+
+}  // namespace

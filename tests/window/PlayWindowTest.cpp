@@ -443,6 +443,42 @@ TEST_F(PlayWindow, ASaveOutlivesTheGameAndLoadsWhereItWasMade) {
     EXPECT_EQ(game->Wait(), 1);
 }
 
+// Switching away keeps the game: the office with the door open, then another window
+// takes the focus and the game is gone without another word (killed, as by a crash or
+// the end of a session). A new game's load screen offers the autosave first, and Enter
+// brings back the open door.
+TEST_F(PlayWindow, SwitchingAwayKeepsAnAutosaveThatTheNextGameLoads) {
+    std::filesystem::copy_file(GAME_PATH, "game");
+    std::filesystem::copy_file(GAME_PACKAGE_PATH, "bix2.pak");
+    ASSERT_TRUE(SaveSettingsFile(SETTINGS_FILE_NAME, DefaultSettings(), nullptr, 0));
+    auto start = [&] {
+        auto game = std::make_unique<Child>(std::vector<const char*>{"./game"});
+        window = FindWindow("Bix Dunhollow 2");
+        EXPECT_FALSE(window.empty());
+        EXPECT_TRUE(WaitForFramePixel(100, 100, 246, 177, 57, "opening", true));
+        return game;
+    };
+    {
+        auto game = start();
+        Keys(window, "Return");
+        ASSERT_TRUE(WaitForFramePixel(85, 160, 122, 74, 38, "office", true));
+        Keys(window, "Tab Tab Tab Tab Tab space shift+Tab shift+Tab shift+Tab shift+Tab Return");
+        ASSERT_TRUE(WaitForFramePixel(85, 100, 232, 216, 144, "door open", true));
+        EXPECT_FALSE(std::filesystem::exists("saves/autosave.sav"));
+        Child other({"/usr/bin/xmessage", "-name", "Other", "-geometry", "-0-0", "other window"});
+        const std::string otherWindow = FindWindow("Other");
+        ASSERT_FALSE(otherWindow.empty());
+        Shell("xdotool windowfocus --sync " + otherWindow);
+        ASSERT_TRUE(PollUntil([] { return std::filesystem::exists("saves/autosave.sav"); }));
+    }
+    EXPECT_FALSE(std::filesystem::exists("saves/slot1.sav"));
+    auto game = start();
+    Keys(window, "F7 Return");  // the autosave, the only save
+    ASSERT_TRUE(WaitForFramePixel(85, 100, 232, 216, 144, "the autosaved office, its door open", true));
+    Keys(window, "Escape");
+    EXPECT_EQ(game->Wait(), 1);
+}
+
 TEST(GameProgram, HelpListsTheOptionsAndAnUnknownOneIsRefused) {
     const std::string help = Shell(std::string(GAME_PATH) + " --help");
     for (const char* option : {"--window", "--fullscreen", "--scaling=MODE", "--grab", "--no-grab", "--help"})

@@ -7,7 +7,7 @@ set -u
 size=$1
 shift
 number=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number" 2>/dev/null &
 server=$!
 for _ in $(seq 100); do
     [ -s "$number" ] && break

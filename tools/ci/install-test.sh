@@ -40,7 +40,7 @@ wait_for() {
 
 # A private X server on a display it picks itself, so parallel runs never collide.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
     DISPLAY=":$(head -n 1 "$work/display")"

@@ -1,6 +1,7 @@
 # The game's walkthrough on an X display, shared by the tests of the builds for other
 # systems, which compare their frames with the Linux game's: opening, office (with a
-# screenshot and a focus loss), door open, airport (saved and loaded), Escape.
+# screenshot and a focus loss), door open, airport (saved and loaded), Escape, and a
+# second run that loads the autosave Escape kept.
 # Usage: . tools/ci/walkthrough.sh; then, with DISPLAY set and a function fail:
 #   walkthrough DIR PLATFORM PACKAGE SETTINGS COMMAND...
 #   leaves DIR/1-opening.png, 2-office.png, 2-office-saved.png (its F10 picture),
@@ -177,4 +178,16 @@ walkthrough() {
     local code=0
     wait "$game" || code=$?
     [ "$code" -eq 1 ] || fail "$dir: Escape ended the game with $code, not 1"
+    # Escape kept an autosave: a new game's load screen offers it first, the newest of
+    # all, and Enter brings back the airport over the opening.
+    [ -s saves/autosave.sav ] || fail "$dir: Escape kept no autosave"
+    "$@" &
+    game=$!
+    await opening-again 100 100 246 177 57
+    xdotool key F7 Return
+    await autosave-loaded 300 150 110 160 220
+    xdotool key Escape
+    code=0
+    wait "$game" || code=$?
+    [ "$code" -eq 1 ] || fail "$dir: Escape ended the loaded game with $code, not 1"
 }
