@@ -798,7 +798,8 @@ def bring(page, path, slot, replace=None):
 
 
 def saves_go_out_and_come_back(site, site_dir):
-    """Saves downloaded in one profile and brought into a new one load to the same frame;
+    """Saves downloaded in one profile (each slot's file and the autosave) and brought into
+    a new one load to the same frame;
     a damaged file and a file that is no save are refused with the reason, and the slot
     stays as it was; a filled slot asks first."""
     with tempfile.TemporaryDirectory() as folder:
@@ -817,13 +818,20 @@ def saves_go_out_and_come_back(site, site_dir):
             browser.key("Enter")
             page.await_pixel("the office after the save", OFFICE)
             saved = page.file(DATA + "/saves/slot1.sav")
+            # A click, then the page hidden: the autosave is there too.
+            browser.click(600, 20)
+            browser.js("""Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+                document.dispatchEvent(new Event('visibilitychange')); delete document.visibilityState;""")
+            files = {name: page.file(f"{DATA}/saves/{name}") for name in ("slot1.sav", "autosave.sav")}
+            if not files["autosave.sav"]:
+                raise Failure("hidden, the page kept no autosave")
             browser.js("document.getElementById('downloadSaves').click()")
             for _ in deadline(20):
-                if os.path.exists(os.path.join(folder, "slot1.sav")) and \
-                        open(os.path.join(folder, "slot1.sav"), "rb").read() == saved:
+                if all(os.path.exists(os.path.join(folder, name)) and open(os.path.join(folder, name), "rb").read() == data
+                       for name, data in files.items()):
                     break
             else:
-                raise Failure(f"the download holds {os.listdir(folder)}, not the slot's file")
+                raise Failure(f"the downloads are {os.listdir(folder)}, not each save's file")
         finally:
             browser.close()
         damaged = os.path.join(folder, "damaged.sav")
@@ -866,21 +874,35 @@ def saves_go_out_and_come_back(site, site_dir):
 
 
 def hidden_page_autosaves(page):
-    """Hidden, the page calls the game's entry for it, which writes without waiting, and
-    the storing starts; a page going away starts the storing too."""
+    """Hidden, the page calls the game's entry for it once: the autosave is written before
+    the event ends (nothing waits) and its storing starts; a page going away only starts
+    the storing. The next visit's load screen offers the autosave, which loads."""
     b = page.b
     page.await_pixel("opening", OPENING)
-    b.js("""(() => { window.hiddenCalls = 0; window.commits = 0;
-        const hidden = Module._bix2_page_hidden; Module._bix2_page_hidden = () => { ++hiddenCalls; hidden(); };
+    b.click(300, 200)
+    page.await_pixel("office", OFFICE)
+    page.shot("2-office")
+    b.js("""(() => { window.hiddenCalls = 0; window.commits = 0; window.autosaved = null;
+        const hidden = Module._bix2_page_hidden;
+        Module._bix2_page_hidden = () => { ++hiddenCalls; hidden(); };
         const start = storage.startCommit; storage.startCommit = () => { ++commits; start(); };
         Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
         document.dispatchEvent(new Event('visibilitychange'));
-        delete document.visibilityState; })()""")
-    if b.js("[hiddenCalls, commits]") != [1, 1]:
-        raise Failure(f"hidden, the page called the game {b.js('hiddenCalls')} times and stored {b.js('commits')} times")
+        autosaved = FS.readdir(%r).includes('autosave.sav');
+        delete document.visibilityState; })()""" % (DATA + "/saves"))
+    calls, commits, autosaved = b.js("[hiddenCalls, commits, autosaved]")
+    if calls != 1 or commits < 1 or not autosaved:
+        raise Failure(f"hidden, the page called the game {calls} times, started {commits} commits, "
+                      f"and the autosave was {'' if autosaved else 'not '}written at once")
     b.js("dispatchEvent(new Event('pagehide'))")
-    if b.js("[hiddenCalls, commits]") != [1, 2]:
-        raise Failure("a page going away did not only start the storing")
+    if b.js("[hiddenCalls, commits]") != [1, commits + 1]:
+        raise Failure("a page going away did more than start the storing")
+    b.reload()
+    page.await_js("the next visit", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+    page.await_pixel("opening of the next visit", OPENING)
+    b.key("F7")
+    b.key("Enter")
+    page.await_pixel("the autosave loaded", OFFICE)
 
 
 def build_with_marker(site_dir, out, marker):
