@@ -37,6 +37,7 @@ if(BIX2_SYSTEM STREQUAL "linux")
   set(SYSTEM_LIBRARIES)
   set(SYSTEM_DEFINITIONS)
   set(SYSTEM_PROGRAM_PROPERTIES)
+  set(GAME_SPEECH speech_linux)
   set(SETUP_VIEW qt)
   set(INSTALL_TREE ON)
   set(POSIX_TESTS ON)
@@ -75,15 +76,19 @@ elseif(BIX2_SYSTEM STREQUAL "web")
   # the page calls main itself and learns of the game's end when the call settles. The
   # package is preloaded where an install tree of dist/Layout.cmake's default layout
   # keeps it (SystemWeb.cpp's ProgramFolder agrees), and the player's folders live in
-  # IndexedDB, which the page mounts and syncs.
+  # IndexedDB, which the page's storage.js loads and commits to (a whole write waits for
+  # the commit, SystemWeb.cpp). The page calls the game when it is hidden, and asks it
+  # whether a brought save would be listed as ready.
   set(WEB_INSTALL_ROOT /bix2)
   set(SYSTEM_GAME_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sEXIT_RUNTIME=1
-    -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1 -lidbfs.js "-sEXPORTED_FUNCTIONS=['_main','_malloc']"
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','allocateUTF8']"
+    -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_bix2_page_hidden','_bix2_slot_listing']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','allocateUTF8','UTF8ToString']"
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/run/bix2.pak@${WEB_INSTALL_ROOT}/share/games/bix2/bix2.pak")
   # The tests read and write the machine's real files under node.
   set(SYSTEM_TEST_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
   set(GAME_AUDIO audio_null)
+  set(GAME_SPEECH speech_web)
   # The package is packed by the host's pak: HOST_PAK names it.
   set(HOST_PAK "" CACHE FILEPATH "pak built for the machine that builds")
   set(PACKER ${HOST_PAK})

@@ -85,6 +85,7 @@ struct Engine {
     SpriteSet overlaySprites;  // the mouse pointer, over everything else
     Button *firstButton, *lastButton;
     TextOverlay *firstText, *lastText;
+    int64_t textsAdded;  // timed texts ever added, which numbers each
     CommandLine* commandLine;
     char consoleScreen[CONSOLE_ROWS][CONSOLE_COLUMNS];
     char consoleScrollback[CONSOLE_SCROLLBACK_ROWS][CONSOLE_COLUMNS];

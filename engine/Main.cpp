@@ -8,6 +8,7 @@
 #include "engine/GamePackage.h"
 #include "engine/Options.h"
 #include "engine/Window.h"
+#include "frame/Speech.h"
 #include "settings/Paths.h"
 
 int main(int argc, char** argv) {
@@ -38,11 +39,15 @@ int main(int argc, char** argv) {
     engine->gameCallback = HandleGameEvent;
     // The file's choices, then the command line's for this run.
     const std::string optionsPath = ConfigFilePath(OPTIONS_FILE_NAME);
-    WindowOptions options = LoadOptions(engine->log, optionsPath);
-    ParseArguments(argc, argv, &options, &message);
+    SpeechOptions speech{};
+    WindowOptions options = LoadOptions(engine->log, optionsPath, &speech);
+    ParseArguments(argc, argv, &options, &message, &speech);
     UseOptions(options, optionsPath);
     UseGameOptions(engine, LoadGameOptions(engine->log, optionsPath));
+    // Off, no voice is started and nothing of speech is loaded; the rate waits for F8.
+    SetSpeech(engine, speech.on != 0, speech.rate);
     const int32_t result = Run(engine, nullptr, 0, 101, VK_ESCAPE);
+    EndGameSpeech(engine);
     DestroyEngine(engine);
     return result;
 }

@@ -3,6 +3,7 @@
 // shown, a screenshot waiting for the next frame, and the time played.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Keyboard and gamepad pointer control.
 struct PointerKeys {
@@ -16,6 +17,7 @@ struct PointerKeys {
     int32_t target;        // 1 + index of the last target jumped to; 0 for none
     int32_t queuedMoves;   // pointer moves these keys posted that input has not yet handled
     int32_t queuedX, queuedY;  // where the last of them puts the pointer
+    uint32_t jumps;        // jumps to a target so far, which speech follows
 };
 
 constexpr int32_t NOTICE_LENGTH = 40;
@@ -27,6 +29,32 @@ struct Notice {
     int32_t rows;
     uint32_t until;
     int32_t shown;
+    uint32_t serial;  // one more with every note shown
+};
+
+// The hot-spot key: the controls holding it (frame/Reveal.h's REVEAL_ bits).
+struct Reveal {
+    uint32_t held;
+};
+
+// Speaking what the player points at and reads (frame/Speech.h): the choice, and what
+// was last seen of everything spoken, so that only changes are said.
+struct SpeechState {
+    int32_t on;          // asked for, and the voice started
+    int32_t rate;        // -100 slowest .. 100 fastest
+    int32_t missingSaid; // the log has told why there is no voice
+    std::string sentence;      // the sentence line as last seen
+    uint32_t sentenceChanged;  // the engine time it changed
+    int32_t sentenceWaiting;   // changed and not yet said
+    std::string spoken;        // the last text handed to the voice
+    uint32_t jumps;            // the pointer keys' jumps seen
+    const void* scene;         // the active scene seen, and its id
+    int32_t sceneId;
+    int64_t textSerial;        // the newest timed text seen
+    uint32_t noticeSerial;     // the note seen
+    int32_t slotMode, slotChosen, slotAsking;
+    int32_t revealShown;
+    int32_t consoleSeen;       // the console was shown last frame
 };
 
 struct PlayState {
@@ -39,4 +67,6 @@ struct PlayState {
     // last autosave: only then is there something for an autosave to keep.
     int32_t actedSinceAutosave;
     int32_t autosaveOff;  // bix2.ini's "autosave = off"
+    Reveal reveal;
+    SpeechState speech;
 };

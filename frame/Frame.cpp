@@ -11,6 +11,8 @@
 #include "frame/Picture.h"
 #include "frame/Pointer.h"
 #include "frame/PointerKeys.h"
+#include "frame/Reveal.h"
+#include "frame/Speech.h"
 #include "platform/win/Win.h"
 #include "save/SlotScreen.h"
 #include "scene/Scene.h"
@@ -55,7 +57,7 @@ void ConsoleLayer(Engine* e) {
 }
 
 // Over the game's picture (frame/Layers.h), each over the ones before.
-const FrameStep kOverLayers[] = {PointerLayer, ConsoleLayer, DrawSlotScreen};
+const FrameStep kOverLayers[] = {DrawReveal, PointerLayer, ConsoleLayer, DrawSlotScreen};
 
 void AnimateActiveScene(Engine* e) {
     if (e->activeScene) AnimateSceneObjects(e->activeScene);
@@ -87,6 +89,8 @@ int32_t ComposeFrame(Engine* e, int32_t present) {
     e->frameTime = WIN_GetTime();
     Tick(e);
     Statistics(e);
+    // What the frame shows is said whether or not it is drawn.
+    ObserveSpeech(e);
     if (present) {
         ExpireNotice(e);
         std::vector<uint8_t>& described = e->describedPicture;

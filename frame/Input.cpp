@@ -7,6 +7,7 @@
 #include "frame/Pointer.h"
 #include "frame/PointerInput.h"
 #include "frame/PointerKeys.h"
+#include "frame/Reveal.h"
 #include "platform/win/Win.h"
 #include "save/Autosave.h"
 #include "save/SlotScreen.h"
@@ -78,8 +79,9 @@ void GameInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
             if (PointerShown(e)) SendNotification(e, e->mousePointer->id, NOTIFY_MOUSE_BUTTON, ButtonOf(message), 0);
             return;
         default:
-            // Only keys that nothing else here claims: playing without a mouse.
-            PointerKeyInput(e, message, wParam, lParam);
+            // Only keys that nothing else here claims: the hot-spot key, playing without
+            // a mouse.
+            if (!RevealInput(e, message, wParam)) PointerKeyInput(e, message, wParam, lParam);
             return;
     }
 }
@@ -98,6 +100,7 @@ bool SlotKeys(Engine* e, uint32_t message, uintptr_t wParam) {
 
 void HandleInput(Engine* e, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     ReleasePointerKeys(e, message, wParam, lParam);
+    ReleaseReveal(e, message, wParam);
     if (e->messageBoxShown) return;
     // While a save or load screen is shown, every input is its own: Escape closes it.
     // The console's own output is no input: it goes on to the console's text.

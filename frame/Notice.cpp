@@ -26,6 +26,7 @@ void ShowNotice(Engine* e, std::initializer_list<const char*> rows, int32_t ms) 
     }
     n.until = WIN_GetTime() + uint32_t(ms);
     n.shown = 1;
+    ++n.serial;
 }
 
 void ExpireNotice(Engine* e) {

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/Engine.h"
+#include "frame/Reveal.h"
 #include "save/SlotScreen.h"
 #include "scene/Scene.h"
 #include "ui/CommandLine.h"
@@ -99,6 +100,15 @@ void Describe(const Engine* e, std::vector<uint8_t>& out) {
         PutText(out, t->text);
     }
     Put(out, int32_t(-5));
+    // Only while shown, so that a frame without it is described as before.
+    if (RevealShown(e)) {
+        for (const RevealMark& m : RevealMarks(e)) {
+            Put(out, m.x);
+            Put(out, m.y);
+            PutText(out, m.name);
+        }
+        Put(out, int32_t(-6));
+    }
     Put(out, e->consoleShown);
     if (e->consoleShown) {
         Put(out, e->scrollbackPage);

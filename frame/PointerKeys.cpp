@@ -113,6 +113,7 @@ void Jump(Engine* e, int32_t step) {
     }
     const int32_t next = current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count;
     e->play.keys.target = next + 1;
+    ++e->play.keys.jumps;
     PostPointerMove(e, targets[size_t(next)].x, targets[size_t(next)].y);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/PosixWrite.h"
 #include "platform/System.h"
 #include "platform/win/Win.h"
 
@@ -122,3 +123,8 @@ bool PathUnchanged(const char* path) {
 
 // The window tells of every loss of activation and close.
 void OnProgramHidden(void (*)()) {}
+
+bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
+                    WriteFailure* failure) {
+    return WritePosixFileWhole(path, bytes, why, failure);
+}

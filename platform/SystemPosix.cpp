@@ -16,6 +16,7 @@
 #include <locale.h>
 #include <utility>
 
+#include "platform/PosixWrite.h"
 #include "platform/System.h"
 
 namespace {
@@ -173,8 +174,8 @@ int RenameOver(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
-                    WriteFailure* failure) {
+bool WritePosixFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
+                         WriteFailure* failure) {
     // By the file's own mode, not access(): the superuser may write anything.
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
@@ -218,10 +219,13 @@ std::string HomeFolder() {
 }
 
 bool MakeFolders(const std::string& dir) {
+    // Most calls find the folder made: one look instead of a refused mkdir per parent,
+    // each a thrown error in the browser's file system.
+    struct stat st;
+    if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
     for (size_t at = dir.find('/', 1); at != std::string::npos; at = dir.find('/', at + 1))
         mkdir(dir.substr(0, at).c_str(), 0700);
     mkdir(dir.c_str(), 0700);
-    struct stat st;
     return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

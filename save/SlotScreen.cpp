@@ -432,6 +432,16 @@ const SlotScreen* ShownSlotScreen(const Engine* e) {
 
 int32_t SlotScreenMode(const Engine* e) { return e->slotScreen ? e->slotScreen->mode : SLOT_SCREEN_NONE; }
 
+int32_t SlotScreenChoice(const Engine* e) {
+    const SlotScreen* s = ShownSlotScreen(e);
+    return s ? s->chosen : 0;
+}
+
+bool SlotScreenAsking(const Engine* e) {
+    const SlotScreen* s = ShownSlotScreen(e);
+    return s && s->asking;
+}
+
 const char* SlotScreenTitle(int32_t mode) { return mode == SLOT_SCREEN_SAVE ? "Save game" : "Load game"; }
 
 std::string SlotChoiceText(const Engine* e, int32_t choice) {

@@ -58,6 +58,9 @@ void CloseSlotScreen(Engine* engine);
 // The screen shown, or null; its mode, SLOT_SCREEN_NONE when none.
 const SlotScreen* ShownSlotScreen(const Engine* engine);
 int32_t SlotScreenMode(const Engine* engine);
+// The entry chosen (0 when none is shown), and whether the screen asks before saving.
+int32_t SlotScreenChoice(const Engine* engine);
+bool SlotScreenAsking(const Engine* engine);
 
 // In the player's words, as the screen shows them: "Save game" or "Load game"; the
 // entry ("Slot 3, Office, 2023-11-14 22:13, 1 h 05 min", "Slot 3, empty"); the question

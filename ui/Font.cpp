@@ -106,6 +106,7 @@ void AddTextOverlay(Engine* e, const char* text, int32_t x, int32_t y, int32_t f
     t->y = y;
     t->font = font;
     t->duration = duration;
+    t->serial = ++e->textsAdded;
     if (text) {
         const size_t n = std::strlen(text);
         t->text = new (std::nothrow) char[n + 1];

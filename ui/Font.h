@@ -34,6 +34,7 @@ struct TextOverlay {
     int32_t font;
     int32_t duration;  // ticks; negative: until removed
     int32_t age;
+    int64_t serial;  // the engine's count of timed texts when this one came
     TextOverlay *prev, *next;
 };
 

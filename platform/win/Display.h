@@ -18,12 +18,14 @@ struct WindowOptions {
     int32_t grab;      // the pointer cannot leave the window
 };
 
-// The system keys: Alt+Enter, Alt+S, Alt+G, F10.
+// The system keys: Alt+Enter, Alt+S, Alt+G, F10, and F8, which turns speech on and off
+// and changes no window option.
 enum : int32_t {
     SYSTEM_KEY_WINDOW = 1,
     SYSTEM_KEY_SCALING = 2,
     SYSTEM_KEY_GRAB = 3,
     SYSTEM_KEY_SCREENSHOT = 4,
+    SYSTEM_KEY_SPEECH = 5,
 };
 
 // Applies the options now (a window exists) or at window creation.

@@ -72,6 +72,7 @@ int32_t SystemKeyOf(const SDL_KeyboardEvent& key) {
         case SDLK_s: return alt ? SYSTEM_KEY_SCALING : 0;
         case SDLK_g: return alt ? SYSTEM_KEY_GRAB : 0;
         case SDLK_F10: return SYSTEM_KEY_SCREENSHOT;
+        case SDLK_F8: return SYSTEM_KEY_SPEECH;
         default: return 0;
     }
 }

@@ -142,3 +142,60 @@ TEST_F(Options, SystemKeysAreSavedAndAReadOnlyFileIsSaidOnce) {
     EXPECT_TRUE(WIN_GetWindowOptions() == (WindowOptions{0, SCALING_FIT, 0}));
     EXPECT_EQ(e->running, 1);
 }
+
+TEST_F(Options, SpeechComesFromTheFileAndTheCommandLineAndF8SavesIt) {
+    struct Case {
+        const char* file;
+        std::vector<const char*> args;
+        SpeechOptions speech;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"", {}, {0, 0}, nullptr},
+        {"[speech]\nspeech = on\nspeech rate = -40\n", {}, {1, -40}, nullptr},
+        {"[speech]\nspeech = on\nspeech rate = +100\n", {"--no-speech"}, {0, 100}, nullptr},
+        {"[speech]\nspeech = off\n", {"--speech"}, {1, 0}, nullptr},
+        {"[speech]\nspeech = loud\n", {}, {0, 0}, "bix2.ini: speech = \"loud\" is not a valid value; using off."},
+        {"[speech]\nspeech = on\nspeech rate = 101\n", {}, {1, 0},
+         "bix2.ini: speech rate = \"101\" is not a valid value; using 0."},
+        {"[speech]\nspeech rate = -\n", {}, {0, 0}, "bix2.ini: speech rate = \"-\" is not a valid value; using 0."},
+        {"[window]\nspeech = on\n", {}, {0, 0}, nullptr},  // another section's key
+    };
+    for (const Case& c : cases) {
+        SpeechOptions speech{};
+        Load(c.file);
+        LoadOptions(e->log, "bix2.ini", &speech);
+        std::vector<const char*> argv{"game"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        WindowOptions o{};
+        std::string message;
+        EXPECT_EQ(ParseArguments(int(argv.size()), argv.data(), &o, &message, &speech), ARGUMENTS_RUN);
+        EXPECT_EQ(speech.on, c.speech.on) << c.file;
+        EXPECT_EQ(speech.rate, c.speech.rate) << c.file;
+        if (c.warning) {
+            EXPECT_TRUE(Logged(c.warning)) << c.file;
+        }
+    }
+    for (const char* option : {"--speech", "--no-speech", "F8"})
+        EXPECT_NE(std::string(HELP_TEXT).find(option), std::string::npos) << option;
+
+    // F8 rewrites only its own value; the window's stay as the player left them.
+    std::filesystem::remove("bix2.ini");
+    Start();
+    UseOptions(WindowOptions{1, SCALING_FIT, 0}, "bix2.ini");
+    WIN_NullSystemKey(SYSTEM_KEY_SPEECH);
+    SpeechOptions speech{};
+    EXPECT_TRUE(LoadOptions(e->log, "bix2.ini", &speech) == (WindowOptions{0, SCALING_INTEGER, 0}));
+    EXPECT_EQ(speech.on, 1);
+    EXPECT_STREQ(e->play.notice.text[0], "Speech on");
+    WIN_NullSystemKey(SYSTEM_KEY_WINDOW);
+    WIN_NullSystemKey(SYSTEM_KEY_SPEECH);
+    EXPECT_TRUE(LoadOptions(e->log, "bix2.ini", &speech) == (WindowOptions{0, SCALING_FIT, 0}));
+    EXPECT_EQ(speech.on, 0);
+    EXPECT_STREQ(e->play.notice.text[0], "Speech off");
+    // With the console shown F8 does nothing.
+    e->consoleShown = 1;
+    WIN_NullSystemKey(SYSTEM_KEY_SPEECH);
+    EXPECT_EQ(e->play.speech.on, 0);
+    EXPECT_STREQ(e->play.notice.text[0], "Speech off");
+}

@@ -23,6 +23,7 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
+    pid_t Pid() const { return pid_; }
     // Whether it has ended, without waiting; Wait then answers its exit code at once.
     bool Ended() {
         int status = 0;

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Window.h"
 #include "frame/Frame.h"
+#include "platform/SpeechRecord.h"
 #include "platform/audio/BassNull.h"
 #include "platform/Testing.h"
 #include "platform/graph/GraphTesting.h"
@@ -52,6 +53,7 @@ protected:
         current = this;
         WIN_NullReset();
         BASS_NullReset();
+        SPEECH_RecordReset();
         GRAPH_SetPlatformVersionForTesting(-1);
         DrawUnchangedFramesForTesting(false);
         e = CreateEngine("Test");

@@ -40,7 +40,7 @@ wait_for() {
 
 # A private X server on a display it picks itself, so parallel runs never collide.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
     DISPLAY=":$(head -n 1 "$work/display")"
@@ -177,6 +177,9 @@ lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
 if grep -E '^E: ' "$work/lintian.log"; then fail "lintian reports errors"; fi
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort >"$work/deb-files"
 diff -u "$work/manifest" "$work/deb-files" || fail "the package's files differ from the install manifest"
+# Speech is loaded when asked for, never linked: the package only recommends its server.
+dpkg-deb -f "$deb" Recommends | grep -qw speech-dispatcher || fail "the package does not recommend speech-dispatcher"
+if dpkg-deb -f "$deb" Depends | grep -q libspeechd; then fail "the package depends on libspeechd"; fi
 
 apt_install() {
     local install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 "$deb")

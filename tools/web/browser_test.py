@@ -9,6 +9,7 @@ Usage: browser_test.py SITE_DIR LINUX_FRAMES_DIR DEFAULT_CFG"""
 import base64
 import functools
 import http.server
+import json
 import os
 import subprocess
 import sys
@@ -46,10 +47,15 @@ class Site:
     """The folder served on 127.0.0.1, on one port for the whole run (the service worker's
     cache belongs to the origin), stopped and started again for the offline test."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, headers=()):
         class Quiet(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
                 pass
+
+            def end_headers(self):
+                for name, value in headers:
+                    self.send_header(name, value)
+                super().end_headers()
         self.handler = functools.partial(Quiet, directory=folder)
         self.port = 0
         self.start()
@@ -311,13 +317,13 @@ def settings_form_restarts_the_game(page, fixture):
                 break
     else:
         raise Failure("the office did not appear")
-    b.js(f"FS.writeFile({SETTINGS!r}, new Uint8Array({list(fixture)!r}))")
+    b.js(f"FS.writeFile({SETTINGS!r}, new Uint8Array({list(fixture)!r})); storage.commit().then(() => true)")
 
 
 def corrupt_settings_show_the_message_then_the_form(page, fixture):
     b = page.b
     b.js(f"FS.writeFile({SETTINGS!r}, new TextEncoder().encode('QV21 not a settings file'))")
-    page.await_js("the corrupt file stored", "new Promise(r => FS.syncfs(false, () => r(true)))")
+    page.await_js("the corrupt file stored", "storage.commit().then(() => true)")
     b.reload()
     page.await_js("the game's message", "!document.getElementById('message').hidden")
     text = b.js("document.getElementById('messageCaption').textContent + ': ' + "
@@ -518,12 +524,21 @@ def a_new_build_replaces_the_cached_files(site_dir):
             index = os.path.join(copy, "index.html")
             html = open(index).read()
             open(index, "w").write(html.replace("<title>", '<meta name="build" content="new"><title>'))
-            # A later build: its files are newer by more than the server's one-second times.
+            # A later build comes with its worker, whose cache has the build's name (as
+            # page.sh writes it); its files are newer by more than the server's one-second
+            # times.
+            worker = os.path.join(copy, "sw.js")
+            script = open(worker).read()
+            open(worker, "w").write(script.replace('CACHE = "bix2-', 'CACHE = "bix2-new-'))
             later = time.time() + 60
-            os.utime(index, (later, later))
+            for path in (index, worker):
+                os.utime(path, (later, later))
             new = "document.querySelector('meta[name=build]') !== null"
             browser.reload()
             page.await_js("the new build", new)
+            page.await_js("the new build's worker, whose cache alone is kept",
+                          "caches.keys().then((names) => names.filter((n) => n.startsWith('bix2-')).join() "
+                          "=== names.filter((n) => n.startsWith('bix2-new-')).join() && names.length > 0)")
             site.stop()
             browser.reload()
             page.await_js("the new build offline", new)
@@ -558,6 +573,399 @@ def bad_environments_are_explained(site):
             browser.close()
 
 
+# --- The page's own parameters, keys, settings, storage, saves and builds
+
+LINK = "?fbclid=IwAR0abc&utm_source=share&scaling=fit"
+
+
+def console_texts(b):
+    return [" ".join(str(a.get("value")) for a in e["params"]["args"]) for e in b.events("Runtime.consoleAPICalled")]
+
+
+def only_the_pages_parameters_are_read(page):
+    """Each parameter with or without a value as the page takes it; anything else, and a
+    value the game would refuse, is left out and said once."""
+    b = page.b
+    console_texts(b)
+    for search, options in (
+            ("?fbclid=IwAR0abc&utm_source=share&scaling=fit", ["--scaling=fit"]),
+            ("?scaling=stretch&grab", ["--scaling=stretch", "--grab"]),
+            ("?scaling&grab=yes&no-grab", ["--no-grab"]),
+            ("?scaling=huge&speech&no-speech", ["--speech", "--no-speech"]),
+            ("?fbclid=1&fbclid=2&gclid=3", [])):
+        got = b.js(f"addressOptions({search!r})")
+        if got != options:
+            raise Failure(f"{search} gave the options {got}, not {options}")
+    said = [t for t in console_texts(b) if "ignores the address parameter" in t]
+    if said.count('The page ignores the address parameter "fbclid".') != 2 or len(said) != 7:
+        raise Failure(f"the ignored parameters were said as {said}")
+
+
+# Every key the game uses, with its modifiers (1 Alt, 8 Shift).
+GAME_KEYS = [("F5", 0), ("F7", 0), ("F8", 0), ("F10", 0), ("F12", 0), ("Enter", 1), ("s", 1), ("g", 1), ("Tab", 0),
+             ("Tab", 8), (" ", 0), ("Backspace", 0), ("ArrowLeft", 0), ("ArrowRight", 0), ("ArrowUp", 0),
+             ("ArrowDown", 0), ("Enter", 0), ("h", 0)]
+
+
+def the_game_keys_keep_no_browser_default(page):
+    """A listener added after the page's, in the capture as the page's, sees every game
+    key's default cancelled while the canvas has the focus; the text of Space and H still reaches the game; in the
+    form, keys keep their meaning."""
+    b = page.b
+    page.await_pixel("opening", OPENING)
+    b.js("window.seen = []; addEventListener('keydown', e => seen.push([e.key, e.altKey, e.shiftKey, e.defaultPrevented]), true);"
+         "window.texts = []; addEventListener('keypress', e => texts.push(e.charCode));")
+    for key, modifiers in GAME_KEYS:
+        b.js("document.exitFullscreen && document.fullscreenElement && document.exitFullscreen();"
+             "document.pointerLockElement && document.exitPointerLock(); document.getElementById('canvas').focus()")
+        b.js("seen.length = 0")
+        b.key(key, modifiers)
+        seen = [s for s in b.js("seen") if s[0] == key]
+        if len(seen) != 1 or not seen[0][3]:
+            raise Failure(f"{key} with modifiers {modifiers}: the listener saw {seen}")
+    if 32 not in b.js("texts") or 104 not in b.js("texts"):
+        raise Failure(f"the text of Space and H did not reach the game: {b.js('texts')}")
+    b.js("document.exitFullscreen && document.fullscreenElement && document.exitFullscreen();"
+         "document.pointerLockElement && document.exitPointerLock();"
+         "document.getElementById('settings').click()")
+    page.await_js("the form", "!document.getElementById('form').hidden")
+    b.js("document.getElementById('CheckBox7').focus(); seen.length = 0")
+    before = b.js("document.getElementById('CheckBox7').checked")
+    b.key(" ")
+    b.key("Tab")
+    if b.js("document.getElementById('CheckBox7').checked") == before or any(s[3] for s in b.js("seen")):
+        raise Failure(f"Space in the form did not tick the box, or was cancelled: {b.js('seen')}")
+    if b.js("document.activeElement.id") == "CheckBox7":
+        raise Failure("Tab in the form did not move the focus")
+    b.js("document.getElementById('Button2').click()")
+
+
+def refused_settings_offer_the_form(page, fixture):
+    """A stored file with the right magic that the game cannot start with: after the
+    game's message, the form; and the end page always offers Settings."""
+    b = page.b
+    bad = bytearray(fixture)
+    bad[12:16] = (24).to_bytes(4, "little")
+    b.js(f"FS.writeFile({SETTINGS!r}, new Uint8Array({list(bad)!r})); storage.commit().then(() => true)")
+    b.reload()
+    page.await_js("the game's message", "!document.getElementById('message').hidden")
+    b.js("document.getElementById('messageOk').click()")
+    page.await_js("the form after the message", "!document.getElementById('form').hidden")
+    if b.js("document.getElementById('ComboBox1').selectedIndex") != 1:
+        raise Failure("the form does not show the stored mode")
+    b.js("window.before = true; setTimeout(() => document.getElementById('Button1').click())")
+    page.await_js("the game again", "!window.before && document.getElementById('progress').hidden && "
+                  "typeof FS !== 'undefined'")
+    page.await_pixel("opening with the form's settings", OPENING)
+    b.key("Escape")
+    page.await_js("the end page", "!document.getElementById('ended').hidden")
+    b.js("document.getElementById('endSettings').click()")
+    page.await_js("the form from the end page", "!document.getElementById('form').hidden "
+                  "&& document.getElementById('ended').hidden")
+    b.js("document.getElementById('Button2').click()")
+    page.await_js("the end page again", "!document.getElementById('ended').hidden")
+
+
+# The page's storage made to refuse: every put throws, as a full quota does.
+REFUSE_STORAGE = """IDBObjectStore.prototype.put = function () {
+    throw new DOMException("The quota has been exceeded.", "QuotaExceededError"); }; true"""
+
+
+def wait_change(page, step, before, seconds=20):
+    for _ in deadline(seconds):
+        frame = page.frame()
+        if frame and masked(frame, step) != before:
+            return
+    raise Failure(f"{step}: the frame did not change")
+
+
+def saved_means_stored(site):
+    """A save said done is stored: a reload at once loads it. A save the browser refuses
+    shows the failure note, the log says why, and the slot keeps its old save, in memory
+    and after a reload. The site's storage is asked to persist at the first save."""
+    browser = Chromium()
+    try:
+        browser.open_page()
+        browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            globalThis.persistAsked = 0;
+            if (navigator.storage) navigator.storage.persist = () => { ++persistAsked; return Promise.resolve(true); };"""})
+        page = Page(browser)
+        b = browser
+        page.open(site.url)
+        page.await_pixel("opening", OPENING)
+        b.click(300, 200)
+        page.await_pixel("office", OFFICE)
+        office = page.shot("2-office")
+        b.key("F5")
+        wait_change(page, "2-office", office)
+        b.key("Enter")
+        page.await_pixel("the office after the save", OFFICE)
+        b.reload()
+        page.await_js("the reloaded page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+        page.await_pixel("opening after the reload", OPENING)
+        stored = page.file(DATA + "/saves/slot1.sav")
+        if not stored:
+            raise Failure("the save was not stored before the reload")
+        if b.js("persistAsked") != 0:
+            raise Failure("the storage was asked to persist before any save of this visit")
+        b.key("F7")
+        b.key("Enter")
+        page.await_pixel("the stored save loaded", OFFICE)
+        # The door opened, then a save over slot 1 that the browser refuses.
+        b.click(50, 434)
+        b.click(80, 130)
+        page.await_pixel("door", DOOR_OPEN)
+        door = page.shot("3-door-open")
+        b.js(REFUSE_STORAGE)
+        console_texts(b)
+        b.key("F5")
+        wait_change(page, "3-door-open", door)
+        b.key("ArrowLeft")
+        b.key("Enter")
+        b.key("Enter")
+        page.await_pixel("the door after the refused save", DOOR_OPEN)
+        shown = page.shot("3-door-open")
+        if shown == door:
+            raise Failure("no note shows the failure")
+        said = [t for t in console_texts(b) if "QuotaExceededError" in t]
+        if not said:
+            raise Failure("the log does not say why the save failed")
+        if page.file(DATA + "/saves/slot1.sav") != stored:
+            raise Failure("the slot's file in memory is not its old save")
+        b.reload()
+        page.await_js("the page again", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+        page.await_pixel("opening again", OPENING)
+        if page.file(DATA + "/saves/slot1.sav") != stored:
+            raise Failure("the stored slot is not its old save")
+        b.key("F7")
+        b.key("Enter")
+        page.await_pixel("the old save loaded", OFFICE)
+        b.click(300, 200)
+        b.key("F5")
+        b.key("Enter")
+        page.await_js("the storage asked to persist at a save", "persistAsked === 1")
+    finally:
+        browser.close()
+
+
+def second_tab_says_so(site):
+    """A second tab of the game does not play: it says that the game is open already."""
+    browser = Chromium()
+    try:
+        browser.open_page()
+        page = Page(browser)
+        page.open(site.url)
+        page.await_pixel("opening", OPENING)
+        first = browser.session, browser.target
+        target = browser.send("Target.createTarget", {"url": site.url}, session=False)["targetId"]
+        browser.session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True},
+                                       session=False)["sessionId"]
+        browser.target = target
+        page.await_js("the second tab's note", "!document.getElementById('problem').hidden && "
+                      "document.getElementById('problemText').textContent.includes('already open in another tab')")
+        if browser.js("typeof FS !== 'undefined'"):
+            raise Failure("the second tab started the game")
+        browser.send("Target.closeTarget", {"targetId": target}, session=False)
+        browser.session, browser.target = first
+        page.await_pixel("the first tab plays on", OPENING)
+    finally:
+        browser.close()
+
+
+def set_file(b, path):
+    root = b.send("DOM.getDocument")["root"]["nodeId"]
+    node = b.send("DOM.querySelector", {"nodeId": root, "selector": "#saveFile"})["nodeId"]
+    b.send("DOM.setFileInputFiles", {"nodeId": node, "files": [path]})
+
+
+def bring(page, path, slot, replace=None):
+    """Brings the file into the slot through the page's buttons; the page's last words."""
+    b = page.b
+    set_file(b, path)
+    page.await_js("the slot question", "!document.getElementById('ask').hidden && "
+                  "document.getElementById('askText').textContent.startsWith('Which slot')")
+    b.js(f"[...document.querySelectorAll('#askButtons button')][{slot - 1}].click()")
+    if replace is not None:
+        page.await_js("the question for a filled slot", "document.getElementById('askText').textContent.includes('Replace')")
+        b.js(f"[...document.querySelectorAll('#askButtons button')][{0 if replace else 1}].click()")
+        if not replace:
+            return None
+    page.await_js("the answer", "!document.getElementById('ask').hidden && "
+                  "!document.getElementById('askText').textContent.includes('?')")
+    said = b.js("document.getElementById('askText').textContent")
+    b.js("document.querySelector('#askButtons button').click()")
+    return said
+
+
+def saves_go_out_and_come_back(site, site_dir):
+    """Saves downloaded in one profile (each slot's file and the autosave) and brought into
+    a new one load to the same frame;
+    a damaged file and a file that is no save are refused with the reason, and the slot
+    stays as it was; a filled slot asks first."""
+    with tempfile.TemporaryDirectory() as folder:
+        browser = Chromium()
+        try:
+            browser.open_page()
+            browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder}, session=False)
+            page = Page(browser)
+            page.open(site.url)
+            page.await_pixel("opening", OPENING)
+            browser.click(300, 200)
+            page.await_pixel("office", OFFICE)
+            office = page.shot("2-office")
+            browser.key("F5")
+            wait_change(page, "2-office", office)
+            browser.key("Enter")
+            page.await_pixel("the office after the save", OFFICE)
+            saved = page.file(DATA + "/saves/slot1.sav")
+            # A click, then the page hidden: the autosave is there too.
+            browser.click(600, 20)
+            browser.js("""Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+                document.dispatchEvent(new Event('visibilitychange')); delete document.visibilityState;""")
+            files = {name: page.file(f"{DATA}/saves/{name}") for name in ("slot1.sav", "autosave.sav")}
+            if not files["autosave.sav"]:
+                raise Failure("hidden, the page kept no autosave")
+            browser.js("document.getElementById('downloadSaves').click()")
+            for _ in deadline(20):
+                if all(os.path.exists(os.path.join(folder, name)) and open(os.path.join(folder, name), "rb").read() == data
+                       for name, data in files.items()):
+                    break
+            else:
+                raise Failure(f"the downloads are {os.listdir(folder)}, not each save's file")
+        finally:
+            browser.close()
+        damaged = os.path.join(folder, "damaged.sav")
+        data = bytearray(saved)
+        data[len(data) // 2] ^= 0x40
+        open(damaged, "wb").write(bytes(data))
+        picture = os.path.join(folder, "picture.sav")
+        subprocess.run(["cp", os.path.join(site_dir, "icon-128.png"), picture], check=True)
+        browser = Chromium()
+        try:
+            browser.open_page()
+            page = Page(browser)
+            page.open(site.url)
+            page.await_pixel("opening in the new profile", OPENING)
+            said = bring(page, os.path.join(folder, "slot1.sav"), 3)
+            if said != "slot1.sav is in slot 3.":
+                raise Failure(f"bringing the save said {said!r}")
+            if bring(page, os.path.join(folder, "slot1.sav"), 3, replace=False) is not None:
+                raise Failure("a kept slot said more")
+            for path, reason in ((damaged, "damaged"), (picture, "damaged")):
+                said = bring(page, path, 3, replace=True)
+                name = os.path.basename(path)
+                if said != f"{name} was not brought into slot 3: {reason}.":
+                    raise Failure(f"bringing {name} said {said!r}")
+                if page.file(DATA + "/saves/slot3.sav") != saved:
+                    raise Failure(f"refusing {name} changed the slot")
+            browser.key("F7")
+            browser.key("Enter")
+            page.await_pixel("the brought save loaded", OFFICE)
+            # Once the load's note is gone, the frame the save was made from.
+            browser.mouse("mouseMoved", 600, 20)
+            for _ in deadline(20):
+                frame = page.frame()
+                if frame and masked(frame, "2-office") == office:
+                    break
+            else:
+                raise Failure("the brought save shows another frame")
+        finally:
+            browser.close()
+
+
+def hidden_page_autosaves(page):
+    """Hidden, the page calls the game's entry for it once: the autosave is written before
+    the event ends (nothing waits) and its storing starts; a page going away only starts
+    the storing. The next visit's load screen offers the autosave, which loads."""
+    b = page.b
+    page.await_pixel("opening", OPENING)
+    b.click(300, 200)
+    page.await_pixel("office", OFFICE)
+    page.shot("2-office")
+    b.js("""(() => { window.hiddenCalls = 0; window.commits = 0; window.autosaved = null;
+        const hidden = Module._bix2_page_hidden;
+        Module._bix2_page_hidden = () => { ++hiddenCalls; hidden(); };
+        const start = storage.startCommit; storage.startCommit = () => { ++commits; start(); };
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+        autosaved = FS.readdir(%r).includes('autosave.sav');
+        delete document.visibilityState; })()""" % (DATA + "/saves"))
+    calls, commits, autosaved = b.js("[hiddenCalls, commits, autosaved]")
+    if calls != 1 or commits < 1 or not autosaved:
+        raise Failure(f"hidden, the page called the game {calls} times, started {commits} commits, "
+                      f"and the autosave was {'' if autosaved else 'not '}written at once")
+    b.js("dispatchEvent(new Event('pagehide'))")
+    if b.js("[hiddenCalls, commits]") != [1, commits + 1]:
+        raise Failure("a page going away did more than start the storing")
+    b.reload()
+    page.await_js("the next visit", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+    page.await_pixel("opening of the next visit", OPENING)
+    b.key("F7")
+    b.key("Enter")
+    page.await_pixel("the autosave loaded", OFFICE)
+
+
+def build_with_marker(site_dir, out, marker):
+    """A copy of the build whose three game files are all another build's."""
+    with tempfile.TemporaryDirectory() as run:
+        js = open(os.path.join(site_dir, "game.js"), "rb").read() + f"\nglobalThis.bix2Build = {marker!r};\n".encode()
+        open(os.path.join(run, "game.js"), "wb").write(js)
+        name = marker.encode()
+        # A custom section of the marker's name: a module of its own, run the same.
+        section = bytes([len(name)]) + name
+        open(os.path.join(run, "game.wasm"), "wb").write(open(os.path.join(site_dir, "game.wasm"), "rb").read()
+                                                          + bytes([0, len(section)]) + section)
+        open(os.path.join(run, "game.data"), "wb").write(open(os.path.join(site_dir, "game.data"), "rb").read()
+                                                          + name * 4)
+        subprocess.run([os.path.join(os.path.dirname(os.path.abspath(__file__)), "page.sh"), run, out], check=True)
+
+
+def builds_never_mix(site_dir):
+    """Build A served with a cache lifetime of an hour, visited; then build B in its
+    place: the next visit runs B whole, online and offline."""
+    with tempfile.TemporaryDirectory() as work:
+        served = os.path.join(work, "site")
+        builds = {}
+        for marker in ("A", "B"):
+            build_with_marker(site_dir, os.path.join(work, marker), marker)
+            builds[marker] = json.load(open(os.path.join(work, marker, "build.json")))
+        subprocess.run(["cp", "-r", os.path.join(work, "A"), served], check=True)
+        site = Site(served, headers=[("Cache-Control", "max-age=3600")])
+        browser = Chromium()
+
+        def runs(marker, what):
+            page.await_js(what, "typeof FS !== 'undefined' && document.getElementById('progress').hidden")
+            got = browser.js("[globalThis.bix2Build, page.build]")
+            want = builds[marker]
+            if got[0] != marker or got[1]["version"] != want["version"] or \
+                    got[1]["sizes"] != {n: f["size"] for n, f in want["files"].items()}:
+                raise Failure(f"{what}: the page runs {got}, not build {marker} whole")
+            page.await_pixel(what, OPENING)
+
+        try:
+            browser.open_page()
+            page = Page(browser)
+            page.open(site.url)
+            runs("A", "build A")
+            page.await_js("the worker", "navigator.serviceWorker.controller !== null")
+            later = time.time() + 60
+            for name in os.listdir(os.path.join(work, "B")):
+                path = os.path.join(served, name)
+                subprocess.run(["cp", os.path.join(work, "B", name), path], check=True)
+                os.utime(path, (later, later))
+            browser.reload()
+            runs("B", "build B")
+            page.await_js("B's worker, whose cache alone is kept", f"""caches.keys().then(async (names) => {{
+                names = names.filter((n) => n.startsWith('bix2-'));
+                const listed = names.length === 1 && await (await caches.open(names[0])).match('build.json');
+                return listed && (await listed.json()).version === {builds['B']['version']!r}; }})""")
+            site.stop()
+            browser.reload()
+            runs("B", "build B offline")
+        finally:
+            browser.close()
+
+
 def main():
     site_dir, linux, fixture_path = sys.argv[1:4]
     fixture = open(fixture_path, "rb").read()
@@ -566,8 +974,12 @@ def main():
     browser = Chromium()
     page = Page(browser)
 
+    only = os.environ.get("BROWSER_TESTS_ONLY")
+
     def case(name, run):
         nonlocal failures
+        if only and only not in name:
+            return
         started = time.monotonic()
         try:
             run()
@@ -576,14 +988,23 @@ def main():
             failures += 1
             print(f"FAIL {name}: {error}")
 
+    def fresh_game():
+        browser.reload()
+        page.await_js("the page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+
     try:
         browser.open_page()
-        page.open(site.url)
-        case("the first visit's settings and the walkthrough by mouse", lambda: mouse_walkthrough(page, linux, fixture))
+        # The first visit comes from a link shared on a social site.
+        page.open(site.url + LINK)
+        case("from a link with others' parameters: the first visit's settings and the walkthrough by mouse",
+             lambda: mouse_walkthrough(page, linux, fixture))
+        case("only the page's own parameters are read, each with or without its value",
+             lambda: only_the_pages_parameters_are_read(page))
 
         def reload_then_load():
-            browser.reload()
-            page.await_js("the reloaded page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+            # Visited again without the link's parameters.
+            browser.go(site.url)
+            page.await_js("the page visited again", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
             page.await_pixel("opening after the reload", OPENING)
             if page.file(SETTINGS) != fixture:
                 raise Failure("the stored settings changed")
@@ -595,16 +1016,19 @@ def main():
         case("a reload keeps the settings and the save, which loads", reload_then_load)
         case("Escape ends the game and the end page plays again", lambda: ended_page_offers_to_play_again(page))
         case("the walkthrough by keyboard", lambda: keyboard_walkthrough(page))
+        fresh_game()
+        case("the game's keys keep no browser default while the canvas has them; the form's keys do",
+             lambda: the_game_keys_keep_no_browser_default(page))
         browser.reload()
         page.await_js("the page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
         case("fading changed in the form restarts the game with it",
              lambda: settings_form_restarts_the_game(page, fixture))
         case("a corrupt stored configuration shows the message, then the form",
              lambda: corrupt_settings_show_the_message_then_the_form(page, fixture))
-
-        def fresh_game():
-            browser.reload()
-            page.await_js("the page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
+        case("settings the game refuses lead to the form, and the end page offers Settings",
+             lambda: refused_settings_offer_the_form(page, fixture))
+        fresh_game()
+        case("hidden, the page autosaves without waiting and starts the storing", lambda: hidden_page_autosaves(page))
         fresh_game()
         case("the canvas fills the page, with the desktop's scaling modes (Alt+S)",
              lambda: canvas_fills_the_page_with_the_scaling_modes(page))
@@ -624,6 +1048,12 @@ def main():
         case("storage refused: the game plays on the defaults and says so",
              lambda: refused_storage_plays_on_the_defaults(site, fixture))
         case("a gamepad plays", lambda: gamepad_plays(site))
+        case("a save said done is stored; one the browser refuses keeps the old save", lambda: saved_means_stored(site))
+        case("a second tab says the game is open already", lambda: second_tab_says_so(site))
+        case("saves go out as files and come back into a new profile; others are refused",
+             lambda: saves_go_out_and_come_back(site, site_dir))
+        case("a build cached for an hour never mixes with the next, online or offline",
+             lambda: builds_never_mix(site_dir))
         case("a new build replaces the cached files on the next visit",
              lambda: a_new_build_replaces_the_cached_files(site_dir))
         case("no WebAssembly or no WebGL is explained, or played without",

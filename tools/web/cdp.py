@@ -107,10 +107,25 @@ class Chromium:
         self.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
 
     def go(self, url):
-        self.send("Page.navigate", {"url": url})
+        """Navigates, and returns once the old document is gone: a question asked later
+        is the new one's."""
+        self._leave("Page.navigate", {"url": url})
 
     def reload(self):
-        self.send("Page.reload", {"ignoreCache": False})
+        self._leave("Page.reload", {"ignoreCache": False})
+
+    def _leave(self, method, params):
+        self.js("window.bix2OldDocument = true")
+        self.send(method, params)
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            try:
+                if self.js("!window.bix2OldDocument"):
+                    return
+            except RuntimeError:
+                pass
+            time.sleep(0.05)
+        raise TimeoutError(f"{method}: the old document stayed")
 
     def js(self, expression, timeout=60):
         """The expression's value; a promise is awaited."""

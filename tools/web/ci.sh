@@ -43,7 +43,7 @@ linux="$root/build/plain"
 cmake -S "$root" -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON >/dev/null
 cmake --build "$linux" -j "$(nproc)" --target game game_package
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -54,4 +54,5 @@ cd "$work"
 
 echo "=== the page in Chromium ==="
 python3 "$root/tools/web/browser_test.py" "$build/bix2-web" "$work/linux" "$root/tests/web/default.cfg"
+python3 "$root/tools/web/speech_test.py" "$build/bix2-web"
 echo "Browser version tested in $(( $(date +%s) - started )) s"

@@ -10,9 +10,21 @@ out=$2
 rm -rf "$out"
 mkdir -p "$out"
 cp "$run/game.js" "$run/game.wasm" "$run/game.data" "$out/"
-cp "$here"/page/index.html "$here"/page/page.js "$here"/page/page.css "$here"/page/manifest.webmanifest "$out/"
+cp "$here"/page/index.html "$here"/page/page.js "$here"/page/storage.js "$here"/page/speech.js "$here"/page/page.css \
+    "$here"/page/manifest.webmanifest "$out/"
 cp "$root/dist/icons/128x128.png" "$out/icon-128.png"
 cp "$root/dist/icons/256x256.png" "$out/icon-256.png"
+# The build's list: the page checks that the game's three files are of one build.
+python3 - "$out" <<'EOF_BUILD'
+import base64, hashlib, json, sys
+out = sys.argv[1]
+files, whole = {}, hashlib.sha256()
+for name in ("game.js", "game.wasm", "game.data"):
+    data = open(f"{out}/{name}", "rb").read()
+    whole.update(data)
+    files[name] = {"size": len(data), "sha256": base64.b64encode(hashlib.sha256(data).digest()).decode()}
+json.dump({"version": whole.hexdigest()[:16], "files": files}, open(f"{out}/build.json", "w"))
+EOF_BUILD
 # The service worker caches this build's files under the build's own name, so a new
 # build replaces them on the next visit.
 files=$(cd "$out" && find . -type f ! -name sw.js | sed 's|^\./||' | sort)

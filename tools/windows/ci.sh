@@ -36,7 +36,7 @@ trap cleanup EXIT
 exec 3>"$work/display"
 # 1024 x 768: the desktop Wine assumes on a virtual display whatever its size; the
 # 640 x 480 game is shown in the middle of it, on Linux as on Windows.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done

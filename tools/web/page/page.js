@@ -1,12 +1,56 @@
-// The page around the game: loads it with a progress bar, keeps the player's folders in
-// the browser's storage, writes the first settings, shows the game's message boxes and
-// the end of the game, and hands the browser's keys to the game where it may.
+// The page around the game: loads one build of it whole with a progress bar, reads its
+// own address parameters, writes the first settings, shows the game's message boxes, the
+// settings form and the end of the game, lets the player take saves out and bring them
+// back, and hands the browser's keys to the game where it may. The player's folders and
+// their storing are storage.js's.
 "use strict";
 
-const HOME = "/home/web_user";
-const CONFIG_DIR = HOME + "/.config/bix2";
+const CONFIG_DIR = storage.HOME + "/.config/bix2";
 const SETTINGS_PATH = CONFIG_DIR + "/bix2.cfg";
+const SAVES_DIR = storage.HOME + "/.local/share/bix2/saves";
+const SCREENSHOTS_DIR = storage.HOME + "/.local/share/bix2/screenshots";
+const SAVE_FILES = ["slot1.sav", "slot2.sav", "slot3.sav", "slot4.sav", "slot5.sav", "slot6.sav", "slot7.sav",
+                    "slot8.sav", "autosave.sav"];
 const $ = (id) => document.getElementById(id);
+
+// What the page knows of itself, in one place.
+const page = {
+    grab: false,                  // the game keeps the pointer (Alt+G, ?grab)
+    over: false,                  // the game has ended
+    messageShown: false,          // the game showed a message box: it could not start
+    leftFullScreenAt: -Infinity,  // or the pointer lock: the Escape that did it is the browser's
+    screenshots: new Set(),       // those already handed to the browser as downloads
+    build: null,                  // the build loaded: its version and each file's size
+    options: [],                  // the game's options the address gave
+};
+
+// --- The address: only the page's own parameters become the game's options.
+
+const flag = (option) => (value) => (value === "" ? option : null);
+const PARAMETERS = {
+    scaling: (value) => (/^(integer|fit|stretch)$/.test(value) ? "--scaling=" + value : null),
+    grab: flag("--grab"),
+    "no-grab": flag("--no-grab"),
+    speech: flag("--speech"),
+    "no-speech": flag("--no-speech"),
+};
+
+// The game's options from the address; anything else a link carries is left alone, and
+// said once on the console.
+function addressOptions(search) {
+    const options = [], ignored = new Set();
+    for (const [name, value] of new URLSearchParams(search)) {
+        const option = Object.prototype.hasOwnProperty.call(PARAMETERS, name) ? PARAMETERS[name](value) : null;
+        if (option && !options.includes(option)) options.push(option);
+        else if (!option && !ignored.has(name)) {
+            ignored.add(name);
+            console.info(`The page ignores the address parameter "${name}".`);
+        }
+    }
+    return options;
+}
+
+// --- Settings
 
 // The browser's display modes, as setup lists them; the first visit takes 640x480x32.
 const MODES = [[640, 480, 16], [640, 480, 32], [800, 600, 16], [800, 600, 32], [1024, 768, 16], [1024, 768, 32]];
@@ -30,17 +74,6 @@ function defaultSettings() {
              musicVolume: 75, speechVolume: 100, textsEnabled: 1, textFlow: 50, soundFlags: 0 };
 }
 
-function problem(text) {
-    $("progress").hidden = true;
-    $("problemText").textContent = text;
-    $("problem").hidden = false;
-}
-
-function note(text) {
-    $("note").textContent = text;
-    $("note").hidden = false;
-}
-
 // What a stored file holds, as the game reads it; null without the magic.
 function decodeSettings(bytes) {
     if (!bytes || bytes.length < 4 || String.fromCharCode(...bytes.subarray(0, 4)) !== "QV20") return null;
@@ -52,136 +85,29 @@ function decodeSettings(bytes) {
     return s;
 }
 
-function storedSettings() {
-    try {
-        return decodeSettings(FS.readFile(SETTINGS_PATH));
-    } catch (e) {
-        return undefined;
-    }
-}
-
 // The game's own options file keeps Alt+G's choice between visits.
 function grabSaved() {
-    try {
-        const text = new TextDecoder().decode(FS.readFile(CONFIG_DIR + "/bix2.ini"));
-        return /^\s*grab\s*[=:]\s*on\s*$/im.test(text);
-    } catch (e) {
-        return false;
-    }
+    const bytes = storage.read(CONFIG_DIR + "/bix2.ini");
+    return bytes !== null && /^\s*grab\s*[=:]\s*on\s*$/im.test(new TextDecoder().decode(bytes));
 }
 
-// --- Storage: the player's folders live in IndexedDB, which holds only what was synced.
+// --- Panels
 
-const storage = { kept: false, busy: false, again: false, waiting: [] };
-
-function sync() {
-    return new Promise((resolve) => {
-        if (!storage.kept) return resolve();
-        storage.waiting.push(resolve);
-        if (storage.busy) {
-            storage.again = true;
-            return;
-        }
-        storage.busy = true;
-        const done = storage.waiting.splice(0);
-        FS.syncfs(false, (error) => {
-            if (error) console.warn("Storing the player's files failed:", error);
-            storage.busy = false;
-            done.forEach((f) => f());
-            if (storage.again) {
-                storage.again = false;
-                sync();
-            }
-        });
-    });
+function problem(text) {
+    $("progress").hidden = true;
+    $("problemText").textContent = text;
+    $("problem").hidden = false;
 }
 
-// Every write under the player's folders is synced once its file is closed or moved.
-function watchWrites() {
-    const ours = (path) => typeof path === "string" && path.startsWith(HOME + "/");
-    const close = FS.close;
-    FS.close = function (stream) {
-        const wrote = (stream.flags & 3) !== 0 && ours(stream.path);
-        const result = close.apply(this, arguments);
-        if (wrote) {
-            sync();
-            if (/\/screenshots\/[^/]*\.png$/.test(stream.path)) download(stream.path);
-        }
-        return result;
-    };
-    for (const name of ["rename", "unlink", "rmdir", "mkdir"]) {
-        const original = FS[name];
-        FS[name] = function (path) {
-            const result = original.apply(this, arguments);
-            if (ours(path)) sync();
-            return result;
-        };
-    }
-    // Files kept open (the debug log) are synced a second after they were written to,
-    // and as the page goes away.
-    const write = FS.write;
-    let soon = null;
-    FS.write = function (stream) {
-        const result = write.apply(this, arguments);
-        if (soon === null && ours(stream.path)) {
-            soon = setTimeout(() => {
-                soon = null;
-                sync();
-            }, 1000);
-        }
-        return result;
-    };
-    document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") sync(); });
-    addEventListener("pagehide", () => sync());
+function note(text) {
+    $("note").textContent = text;
+    $("note").hidden = false;
 }
 
-// A screenshot is also handed to the browser as a download, for the player to keep.
-function download(path) {
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: "image/png" }));
-    link.download = path.slice(path.lastIndexOf("/") + 1);
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-}
-
-function fileExists(path) {
-    try {
-        return FS.isFile(FS.stat(path).mode);
-    } catch (e) {
-        return false;
-    }
-}
-
-function mountStorage() {
-    addRunDependency("storage");
-    // A private window, or storage turned off, has no IndexedDB or refuses to open it:
-    // the game plays on the defaults, in memory.
-    const populate = (callback) => {
-        if (typeof indexedDB === "undefined" || !indexedDB) return callback("no IndexedDB");
-        FS.mount(IDBFS, {}, HOME);
-        FS.syncfs(true, (error) => {
-            if (error) FS.unmount(HOME);
-            callback(error);
-        });
-    };
-    populate((error) => {
-        storage.kept = !error;
-        if (error) {
-            note("This browser does not keep the game's files: settings and saved games are lost when the page closes.");
-        }
-        if (!fileExists(SETTINGS_PATH)) {
-            FS.mkdirTree(CONFIG_DIR);
-            FS.writeFile(SETTINGS_PATH, settingsBytes(defaultSettings()));
-        }
-        if (!grab && !new URLSearchParams(location.search).has("no-grab")) grab = grabSaved();
-        watchWrites();
-        sync().then(() => removeRunDependency("storage"));
-    });
-}
-
-// --- The game's message boxes, as the page's own dialog.
-
+// The game's message boxes, as the page's own dialog. Each tells that the game cannot
+// start as it is set up (settings, the display, its files), so the settings form follows.
 function showMessageBox(text, caption) {
+    page.messageShown = true;
     return new Promise((resolve) => {
         $("messageCaption").textContent = caption;
         $("messageText").textContent = text;
@@ -191,8 +117,142 @@ function showMessageBox(text, caption) {
             $("message").hidden = true;
             $("canvas").focus();
             resolve();
+            offerSettings();
         };
     });
+}
+
+function offerSettings() {
+    if (!$("form").hidden) return;
+    $("ended").hidden = true;
+    showForm(decodeSettings(storage.read(SETTINGS_PATH)) || defaultSettings());
+}
+
+// The page's own question, with its buttons; resolves to the one chosen.
+function ask(text, buttons) {
+    return new Promise((resolve) => {
+        $("askText").textContent = text;
+        const row = $("askButtons");
+        row.textContent = "";
+        for (const [label, answer] of buttons) {
+            const button = document.createElement("button");
+            button.type = "button";
+            button.textContent = label;
+            button.onclick = () => {
+                $("ask").hidden = true;
+                if (!page.over) $("canvas").focus();
+                resolve(answer);
+            };
+            row.append(button);
+        }
+        $("ask").hidden = false;
+        row.firstChild.focus();
+    });
+}
+
+// --- Storage at start and for the game's own writes
+
+function mountStorage() {
+    addRunDependency("storage");
+    storage.mount().then((kept) => {
+        if (!kept) note("This browser does not keep the game's files: settings and saved games are lost when the page closes.");
+        if (storage.read(SETTINGS_PATH) === null) storage.write(SETTINGS_PATH, settingsBytes(defaultSettings()));
+        if (!page.options.includes("--grab") && !page.options.includes("--no-grab")) page.grab = grabSaved();
+        page.screenshots = new Set(storage.list(SCREENSHOTS_DIR));
+        // The game's writes that ask for no commit (the options file, screenshots, the
+        // log) are stored within a second; a new screenshot is also handed to the browser.
+        setInterval(() => {
+            for (const name of storage.list(SCREENSHOTS_DIR)) {
+                if (!page.screenshots.has(name) && name.endsWith(".png")) download(SCREENSHOTS_DIR + "/" + name, "image/png");
+                page.screenshots.add(name);
+            }
+            if (storage.changed()) storage.startCommit();
+        }, 1000);
+        storage.commit().catch(() => {}).then(() => removeRunDependency("storage"));
+    });
+}
+
+// A file handed to the browser as a download, for the player to keep.
+function download(path, type) {
+    const bytes = storage.read(path);
+    if (bytes === null) return;
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = path.slice(path.lastIndexOf("/") + 1);
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+// The page hidden may be the last the game runs: the game saves what it may without
+// waiting, and the storing starts. A page going away only starts the storing.
+function storeWhenHidden() {
+    document.addEventListener("visibilitychange", () => {
+        if (document.visibilityState !== "hidden") return;
+        if (!page.over && Module._bix2_page_hidden) Module._bix2_page_hidden();
+        storage.startCommit();
+    });
+    addEventListener("pagehide", () => storage.startCommit());
+}
+
+// --- Saves the player holds: each slot's file, and the autosave, as downloads; a file
+// brought back takes a slot only when the game would list it as ready there.
+
+function downloadSaves() {
+    const names = storage.list(SAVES_DIR).filter((name) => SAVE_FILES.includes(name));
+    if (!names.length) {
+        ask("There are no saved games yet.", [["OK", null]]);
+        return;
+    }
+    for (const name of names) download(SAVES_DIR + "/" + name, "application/octet-stream");
+}
+
+// The largest file a save may be (save/SaveFile.h): anything larger is not read at all.
+const SAVE_MAX_FILE_BYTES = 4 << 20;
+
+async function bringSave(file) {
+    if (page.over) return;
+    const slots = Array.from({ length: 8 }, (_, i) => i + 1);
+    const slot = await ask("Which slot should the save take?",
+                           [...slots.map((n) => [`Slot ${n}${storage.read(slotPath(n)) ? " (filled)" : ""}`, n]),
+                            ["Cancel", null]]);
+    if (slot === null) return;
+    if (storage.read(slotPath(slot)) !== null &&
+        !(await ask(`Slot ${slot} holds a save. Replace it with ${file.name}?`, [["Replace", true], ["Cancel", false]])))
+        return;
+    const refused = await placeSave(file, slot);
+    await ask(refused ? `${file.name} was not brought into slot ${slot}: ${refused}.` : `${file.name} is in slot ${slot}.`,
+              [["OK", null]]);
+}
+
+function slotPath(slot) {
+    return `${SAVES_DIR}/slot${slot}.sav`;
+}
+
+// Null once the file is the slot's save and stored; else why not, and the slot is as it
+// was.
+async function placeSave(file, slot) {
+    if (file.size > SAVE_MAX_FILE_BYTES) return "it is too large to be a saved game";
+    let bytes;
+    try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+        return "it could not be read";
+    }
+    const path = slotPath(slot), old = storage.read(path);
+    const putBack = () => (old === null ? storage.remove(path) : storage.write(path, old));
+    storage.write(path, bytes);
+    const listed = UTF8ToString(Module._bix2_slot_listing(slot));
+    if (listed !== "") {
+        putBack();
+        return listed === "empty" ? "it is no saved game" : listed;
+    }
+    try {
+        await storage.commit();
+    } catch (error) {
+        putBack();
+        return "the browser did not store it";
+    }
+    return null;
 }
 
 // --- The settings form: setup's controls, captions, defaults and rules.
@@ -257,37 +317,51 @@ function wireForm() {
     const form = $("form");
     for (const [bar, label] of VOLUMES) $(bar).oninput = () => { $(label).value = $(bar).value + "%"; };
     $("CheckBox1").onchange = () => { $("ScrollBar4").disabled = !$("CheckBox1").checked; };
-    // The game does not hear what is typed into the form.
+    // The game does not hear what is typed into the form or the page's questions.
     for (const type of ["keydown", "keyup", "keypress"]) {
         form.addEventListener(type, (event) => {
             event.stopPropagation();
             if (type === "keydown" && event.key === "Escape") $("Button2").click();
         });
+        $("ask").addEventListener(type, (event) => event.stopPropagation());
     }
     // Saving writes bix2.cfg and starts the game again with it.
     form.onsubmit = (event) => {
         event.preventDefault();
-        FS.mkdirTree(CONFIG_DIR);
-        FS.writeFile(SETTINGS_PATH, settingsBytes(formSettings()));
-        sync().then(() => location.reload());
+        storage.write(SETTINGS_PATH, settingsBytes(formSettings()));
+        storage.commit().catch((error) => console.warn("Storing the settings failed:", storage.reason(error)))
+            .then(() => location.reload());
     };
     $("Button2").onclick = () => {
         form.hidden = true;
-        if (over) $("ended").hidden = false;
+        if (page.over) $("ended").hidden = false;
         else $("canvas").focus();
     };
-    $("settings").onclick = () => showForm(storedSettings() || defaultSettings());
+    $("settings").onclick = offerSettings;
+    $("endSettings").onclick = offerSettings;
 }
 
 // --- Keys
 
-// The browser's own meaning of these keys is cancelled while the game has them.
-const GAME_KEYS = new Set(["F5", "F7", "F10", "F12"]);
+// The browser's own meaning of the game's keys is cancelled while the game has them.
+const GAME_KEYS = new Set(["F5", "F7", "F8", "F10", "F12", "Tab", " ", "Backspace", "Enter", "ArrowLeft", "ArrowRight",
+                           "ArrowUp", "ArrowDown"]);
+const GAME_ALT_CODES = new Set(["KeyS", "KeyG", "Enter"]);
+
+function isGameKey(event) {
+    if (event.ctrlKey || event.metaKey) return false;
+    if (event.altKey) return GAME_ALT_CODES.has(event.code) || event.key === "Enter";
+    return GAME_KEYS.has(event.key) || event.code === "KeyH";
+}
+
+// The game has the keys while no field or button of the page has the focus.
+function gameHasKeys(event) {
+    return event.target === $("canvas") || event.target === document.body || event.target === document.documentElement
+        || event.target === window || event.target === document;
+}
 
 // In full screen the first Escape is the browser's: it leaves full screen, and the
 // game does not hear it, whether the browser passes it on or has left already.
-let leftFullScreenAt = -Infinity;  // or the pointer lock
-
 function escapeIsTheBrowsers(event) {
     if (event.key !== "Escape") return false;
     if (document.fullscreenElement || document.pointerLockElement) {
@@ -295,15 +369,13 @@ function escapeIsTheBrowsers(event) {
         if (event.type === "keydown" && document.pointerLockElement) document.exitPointerLock();
         return true;
     }
-    return performance.now() - leftFullScreenAt < 500;
+    return performance.now() - page.leftFullScreenAt < 500;
 }
 
 // The game keeps the mouse (Alt+G, --grab) with the browser's pointer lock: the game's
 // pointer then follows the mouse's movements, inside the frame.
-let grab = false;
-
 function keepPointer(on) {
-    grab = on;
+    page.grab = on;
     if (on && !document.pointerLockElement) {
         const locked = $("canvas").requestPointerLock();
         if (locked && locked.catch) locked.catch(() => {});
@@ -313,29 +385,36 @@ function keepPointer(on) {
 
 function keepKeys() {
     document.addEventListener("fullscreenchange", () => {
-        if (!document.fullscreenElement) leftFullScreenAt = performance.now();
+        if (!document.fullscreenElement) page.leftFullScreenAt = performance.now();
     });
     document.addEventListener("pointerlockchange", () => {
         if (!document.pointerLockElement) {
-            leftFullScreenAt = performance.now();
-            grab = false;
+            page.leftFullScreenAt = performance.now();
+            page.grab = false;
         }
     });
     // A lock asked for before any gesture is taken with the first click.
-    $("canvas").addEventListener("mousedown", () => { if (grab) keepPointer(true); });
+    $("canvas").addEventListener("mousedown", () => { if (page.grab) keepPointer(true); });
     const onKey = (event) => {
         if (escapeIsTheBrowsers(event)) {
             event.preventDefault();
             event.stopImmediatePropagation();
             return;
         }
-        if (GAME_KEYS.has(event.key) && $("message").hidden) event.preventDefault();
-        if (event.altKey && event.code === "KeyG" && event.type === "keydown" && !event.repeat) keepPointer(!grab);
+        if (!gameHasKeys(event) || !isGameKey(event)) return;
+        event.preventDefault();
+        // A cancelled key sends no keypress, which is where the game hears the text of
+        // a key (the console's space, H): it is sent on as the browser would have.
+        if (event.type === "keydown" && event.key.length === 1 && !event.altKey) {
+            dispatchEvent(new KeyboardEvent("keypress", { key: event.key, code: event.code, charCode: event.key.charCodeAt(0),
+                                                          keyCode: event.key.charCodeAt(0), shiftKey: event.shiftKey }));
+        }
+        if (event.altKey && event.code === "KeyG" && event.type === "keydown" && !event.repeat) keepPointer(!page.grab);
         // Alt+Enter is the page's: the game stays the page's window, and the page goes
-        // to full screen, which a key press allows.
+        // to full screen, which a key press allows. The game's listener, the window's
+        // last, does not hear it.
         if (event.altKey && event.key === "Enter") {
-            event.preventDefault();
-            event.stopImmediatePropagation();
+            event.stopPropagation();
             if (event.type === "keydown" && !event.repeat) toggleFullScreen();
         }
     };
@@ -417,6 +496,88 @@ function touchAsMouse() {
     }), { capture: true, passive: false });
 }
 
+// --- One build, whole
+
+const GAME_FILES = ["game.js", "game.wasm", "game.data"];
+
+// The build's list (build.json, written by tools/web/page.sh): its version, and each of
+// its game's files with its size and SHA-256, which the browser checks as it fetches.
+async function fetchBuild(cache) {
+    const response = await fetch("build.json", { cache });
+    if (!response.ok) throw new Error("build.json: " + response.status);
+    return response.json();
+}
+
+async function fetchFile(build, name, cache, progress) {
+    const file = build.files[name];
+    const response = await fetch(name, { cache, integrity: "sha256-" + file.sha256 });
+    if (!response.ok) throw new Error(name + ": " + response.status);
+    const reader = response.body.getReader(), chunks = [];
+    let got = 0;
+    for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        got += value.length;
+        progress(got);
+    }
+    const bytes = new Uint8Array(got);
+    let at = 0;
+    for (const chunk of chunks) {
+        bytes.set(chunk, at);
+        at += chunk.length;
+    }
+    return bytes;
+}
+
+async function sha256(bytes) {
+    return btoa(String.fromCharCode(...new Uint8Array(await crypto.subtle.digest("SHA-256", bytes))));
+}
+
+// A build the service worker keeps, when every one of its files is its own.
+async function keptBuild(name) {
+    const cache = await caches.open(name);
+    const listed = await cache.match("build.json");
+    if (!listed) return null;
+    const build = await listed.json(), files = {};
+    for (const file of GAME_FILES) {
+        const hit = await cache.match(file);
+        if (!hit) return null;
+        files[file] = new Uint8Array(await hit.arrayBuffer());
+        if (!build.files[file] || (await sha256(files[file])) !== build.files[file].sha256) return null;
+    }
+    return { build, files };
+}
+
+// The game's three files of one build: the newest, fetched past the browser's HTTP cache
+// when what it holds is of another build; offline, a build the service worker keeps whole.
+async function loadBuild() {
+    const total = (build) => GAME_FILES.reduce((sum, name) => sum + build.files[name].size, 0);
+    const attempt = async (cache) => {
+        const build = await fetchBuild(cache), files = {};
+        let before = 0;
+        for (const name of GAME_FILES) {
+            files[name] = await fetchFile(build, name, cache, (got) => { $("loaded").value = (before + got) / total(build); });
+            before += files[name].length;
+        }
+        return { build, files };
+    };
+    try {
+        return await attempt("no-cache");
+    } catch (first) {
+        try {
+            return await attempt("reload");
+        } catch (second) {
+            if (typeof caches === "undefined") throw second;
+            for (const name of (await caches.keys()).filter((n) => n.startsWith("bix2-")).sort().reverse()) {
+                const kept = await keptBuild(name).catch(() => null);
+                if (kept) return kept;
+            }
+            throw second;
+        }
+    }
+}
+
 // --- The game's run and its end
 
 function runGame(args) {
@@ -431,17 +592,15 @@ function runGame(args) {
         });
 }
 
-let over = false;
-
-// The end page, or, when the game ended on a corrupt settings file (after its own
-// message), the form to write a good one.
+// The end page; or, when the game ended after a message that it cannot start, the form
+// to write settings it can start with. Both offer the other.
 function ended() {
-    if (over) return;
-    over = true;
-    sync().then(() => {
+    if (page.over) return;
+    page.over = true;
+    storage.commit().catch(() => {}).then(() => {
         $("bar").hidden = true;
-        if (storedSettings() === null) {
-            showForm(defaultSettings());
+        if (page.messageShown) {
+            offerSettings();
             return;
         }
         $("ended").hidden = false;
@@ -458,26 +617,48 @@ function start() {
         return;
     }
     if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
+    page.options = addressOptions(location.search);
+    page.grab = page.options.includes("--grab");
     keepKeys();
     fillPage();
     wireForm();
     touchAsMouse();
-    grab = new URLSearchParams(location.search).has("grab");
+    storeWhenHidden();
     // The page's buttons stay off the game's frame until the pointer meets the top edge.
-    $("edge").addEventListener("pointerenter", () => { if (!over) $("bar").hidden = false; });
+    $("edge").addEventListener("pointerenter", () => { if (!page.over) $("bar").hidden = false; });
     $("bar").addEventListener("pointerleave", () => { $("bar").hidden = true; });
     $("fullscreen").onclick = toggleFullScreen;
     $("again").onclick = () => location.reload();
+    $("downloadSaves").onclick = downloadSaves;
+    $("bringSave").onclick = () => $("saveFile").click();
+    $("saveFile").onchange = () => {
+        const file = $("saveFile").files[0];
+        $("saveFile").value = "";
+        if (file) bringSave(file);
+    };
+    storage.own().then((owned) => {
+        if (!owned) {
+            problem("Bix Dunhollow 2 is already open in another tab or window of this browser. Please play it there, " +
+                    "or close it and reload this page.");
+            return;
+        }
+        return loadBuild().then(launch, () =>
+            problem("The game's files could not be loaded. Please check the connection and reload."));
+    });
+}
+
+function launch({ build, files }) {
+    page.build = { version: build.version, sizes: Object.fromEntries(GAME_FILES.map((n) => [n, files[n].length])) };
     window.Module = {
         // The page is the game's window, which fills it; the browser's full screen takes
-        // the whole page. Options in the address (?grab) are the command line's.
-        arguments: ["--window", ...new URLSearchParams(location.search).keys()].map((a) => a.startsWith("-") ? a : "--" + a),
+        // the whole page.
+        arguments: ["--window", ...page.options],
         canvas: $("canvas"),
+        wasmBinary: files["game.wasm"],
+        getPreloadedPackage: () => files["game.data"].buffer,
         preRun: [mountStorage],
         showMessageBox,
         setStatus(text) {
-            const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
-            if (m) $("loaded").value = Number(m[1]) / Number(m[2]);
             $("status").textContent = text ? text.replace(/\(.*\)/, "").trim() || "Loading…" : "";
         },
         onRuntimeInitialized() {
@@ -490,9 +671,11 @@ function start() {
         onAbort(what) {
             problem("The game stopped: " + what);
         },
+        storage,
     };
+    Speech.attach(window.Module);
     const script = document.createElement("script");
-    script.src = "game.js";
+    script.src = URL.createObjectURL(new Blob([files["game.js"]], { type: "text/javascript" }));
     script.onerror = () => problem("The game's files could not be loaded. Please check the connection and reload.");
     document.body.appendChild(script);
 }

@@ -1,11 +1,15 @@
 // Keeps the game playable offline: every file of this build is cached when the worker
-// is installed. Requests go to the network first, so a new build is fetched when the
-// server is there, and to the cache when it is not.
+// is installed, fetched past the browser's HTTP cache so that the cache holds this build
+// alone. Requests go to the network first, revalidated, so a new build is fetched when
+// the server is there, and to the cache when it is not; the cache only ever holds what
+// the install put there, one build whole.
 const CACHE = "bix2-@VERSION@";
 const FILES = [@FILES@];
 
 self.addEventListener("install", (event) => {
-    event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+    event.waitUntil(caches.open(CACHE)
+        .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: "reload" }))))
+        .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -16,16 +20,12 @@ self.addEventListener("activate", (event) => {
 });
 
 self.addEventListener("fetch", (event) => {
-    if (event.request.method !== "GET") return;
+    const request = event.request;
+    if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+    // A request that asks for the network itself keeps its own cache mode.
+    const cache = request.cache === "reload" || request.cache === "no-store" ? request.cache : "no-cache";
     event.respondWith(
-        fetch(event.request)
-            .then((response) => {
-                if (response.ok && new URL(event.request.url).origin === self.location.origin) {
-                    const copy = response.clone();
-                    caches.open(CACHE).then((cache) => cache.put(event.request, copy));
-                }
-                return response;
-            })
-            .catch(() => caches.match(event.request, { ignoreSearch: true })
+        fetch(request.url, { cache, integrity: request.integrity, credentials: "same-origin" })
+            .catch(() => caches.open(CACHE).then((kept) => kept.match(request, { ignoreSearch: true }))
                 .then((hit) => hit || Promise.reject(new Error("offline and not cached")))));
 });
