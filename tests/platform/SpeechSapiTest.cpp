@@ -1,12 +1,18 @@
 // The Windows voice, under Wine or on Windows: it starts and speaks, or says why not;
 // either way nothing it is asked waits for the voice, and it can be ended and started
 // again. The outcome is printed as "SAPI spoke" or "Speech is off: REASON", for the log.
+// And the engine with this voice: speech on either starts it or leaves the log's one
+// line of why not.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "engine/DebugLog.h"
+#include "engine/Engine.h"
+#include "frame/Speech.h"
 #include "platform/System.h"
+#include "support/TempDir.h"
 
 TEST(SapiSpeech, StartsSpeaksAndEndsOrSaysWhyNot) {
     std::string why;
@@ -32,4 +38,24 @@ TEST(SapiSpeech, StartsSpeaksAndEndsOrSaysWhyNot) {
     Speak("Slow and silent", false);
     EndSpeech();
     std::printf("SAPI spoke\n");
+}
+
+TEST(SapiSpeech, TheEngineStartsItOrLogsOnceWhySpeechStaysOff) {
+    TempDir dir;
+    Engine* e = CreateEngine("Probe");
+    ASSERT_NE(e, nullptr);
+    SetDebugMode(e, 4);
+    const bool on = SetSpeech(e, true, 0);
+    EXPECT_EQ(SetSpeech(e, true, 0), on);  // asked again, as F8 does
+    EndGameSpeech(e);
+    DestroyEngine(e);
+    const std::string log = ReadFile(DEBUG_LOG_FILE_NAME);
+    int lines = 0;
+    for (size_t at = log.find("Speech stays off: "); at != std::string::npos; at = log.find("Speech stays off: ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, on ? 0 : 1) << log;
+    if (!on) {
+        const size_t at = log.find("Speech stays off: ");
+        std::printf("The log: %s\n", log.substr(at, log.find("\r\n", at) - at).c_str());
+    }
 }

@@ -51,8 +51,9 @@ fail() {
 
 echo "=== windows unit tests (Wine) ==="
 (cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600)
-# Wine's SAPI may have no voice that speaks: the outcome is read, either is a pass.
-outcome=$(wine "$build/tests/speech_tests.exe" | tr -d "\r" | grep -E "^(SAPI spoke|Speech is off: .+)$") ||
+# Wine's SAPI may have no voice that speaks: the outcome is read, either is a pass, and
+# so is the engine's log line of why speech stays off.
+outcome=$(wine "$build/tests/speech_tests.exe" | tr -d "\r" | grep -E "^(SAPI spoke|Speech is off: .+|The log: .+)$") ||
     fail "the SAPI test told neither that SAPI spoke nor why speech is off"
 echo "$outcome"
 
@@ -97,6 +98,10 @@ for step in 1-opening 2-office 2-office-saved 3-door-open 4-airport; do
     }
     echo "$step: equal to the Linux frame"
 done
+
+echo "=== game.exe walkthrough with --speech ==="
+walkthrough "$work/speech" windows "$build/run/bix2.pak" "$work/default.cfg" wine "$build/run/game.exe" --speech
+echo "With --speech the walkthrough played through under Wine"
 
 echo "=== the walkthrough with the gamepad (SDL's virtual joystick) ==="
 pad_walkthrough "$work/pad-linux" "$build/run/bix2.pak" "$work/default.cfg" "$linux/tests/pad_game"
