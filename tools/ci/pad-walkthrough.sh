@@ -1,8 +1,8 @@
 # The walkthrough played with a gamepad alone, on SDL's virtual joystick inside the game
-# (tests/window/PadGame.cpp): A past the opening; the shoulders' jumps to the door and
-# to the verb "open", A on each; A through the open door; at the airport the stick and
-# the d-pad move the pointer, B is the right button, Back shows the save screen and A
-# saves in its first slot.
+# (tests/window/PadGame.cpp): A past the opening; Y held for the hot spots; the
+# shoulders' jumps to the door and to the verb "open", A on each; A through the open
+# door; at the airport the stick and the d-pad move the pointer, B is the right button,
+# Back shows the save screen and A saves in its first slot.
 # Usage: . tools/ci/walkthrough.sh; . tools/ci/pad-walkthrough.sh; then, with DISPLAY
 # set and a function fail:
 #   pad_walkthrough DIR PACKAGE SETTINGS COMMAND...   (COMMAND runs pad_game)
@@ -57,6 +57,13 @@ pad_walkthrough() {
     noted "pad attached" "$dir"
     press 0                 # A: any click goes past the opening
     await pad-office 85 160 122 74 38
+    # Y held shows the hot spots: the door's mark at its target point, gone once let go.
+    pad "button 3 1"
+    await pad-hot-spots 85 130 255 220 0
+    pad "button 3 0"
+    end=$((SECONDS + limit))
+    while ((SECONDS < end)) && near "$(pixel screen.png 85 130)" 255 220 0; do sleep 0.25; done
+    near "$(pixel screen.png 85 130)" 255 220 0 && fail "$dir: the hot spots stayed once Y was let go"
     press 10                # right shoulder: the door
     noted "259 12 85 130" "$dir: the first jump"
     press 10 10 10 10 0     # four on, the verb "open"; A
