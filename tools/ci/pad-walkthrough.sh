@@ -71,10 +71,10 @@ pad_walkthrough() {
     await pad-door 85 100 232 216 144
     press 0                 # A: through the door
     await pad-airport 300 150 110 160 220
-    # The stick fully right, then the d-pad's down, each held until the pointer has
-    # gone that way alone.
+    # The stick fully right, held until the pointer has gone right on its row; then the
+    # d-pad's down, until it has gone down (the stick's last ticks may still move it on).
     moves "$dir: the stick" "axis 0 32767" "axis 0 0" 'x > x0 && y == y0'
-    moves "$dir: the d-pad" "button 12 1" "button 12 0" 'y > y0 && x == x0'
+    moves "$dir: the d-pad" "button 12 1" "button 12 0" 'y > y0'
     press 1                 # B: the right button
     noted "260 12 2 1" "$dir: B"
     press 4                 # Back: the save screen
