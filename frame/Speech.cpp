@@ -166,6 +166,9 @@ bool SetSpeech(Engine* e, bool on, int32_t rate) {
         return false;
     }
     s.on = 1;
+    // Where the voice cannot be heard (a machine without sound, a test), the log says it spoke.
+    Logf(e->log, Info, "Speech on: the system's voice speaks at rate %d, volume %d.", s.rate,
+         std::clamp(e->speechVolume, 0, 100));
     Baseline(e);
     return true;
 }

@@ -2,6 +2,7 @@
 // against the utterances it brings, in order, on the driven clock; the voice's start
 // with the settings' volume and the options' rate; and speech off, which starts no voice
 // and says nothing.
+#include <algorithm>
 #include <functional>
 
 #include "content/Game.h"
@@ -239,6 +240,8 @@ TEST_F(Speech, F8StartsTheVoiceAtTheOptionsRateAndTextsReachItAsUtf8) {
     EXPECT_EQ(SPEECH_RecordedCalls()[0].kind, SpeechCall::Start);
     EXPECT_EQ(SPEECH_RecordedCalls()[0].rate, 30);
     EXPECT_EQ(SPEECH_RecordedCalls()[0].volume, 100);
+    const std::vector<std::string> log = LogLines();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Speech on: the system's voice speaks at rate 30, volume 100."), log.end());
     Wait(20);
     SPEECH_RecordedCalls().clear();
     AddTextOverlay(e, "caf\xe9 \xbfs\xed?", 10, 10, ID_FONT, 20);
