@@ -11,7 +11,6 @@
 #include "engine/Engine.h"
 #include "engine/Text.h"
 #include "engine/graph/Graph.h"
-#include "frame/Frame.h"
 #include "frame/Layers.h"
 #include "frame/Notice.h"
 #include "frame/Pointer.h"
@@ -22,6 +21,15 @@
 #include "ui/Font.h"
 
 namespace {
+
+// The frame with "Saving..." presented at once, before the write, as the frame loop
+// would draw it over the game frozen behind the screen.
+void PresentSaving(Engine* e) {
+    if (!e->devicesUp) return;
+    DrawGameLayers(e);
+    DrawSlotScreen(e);
+    GRAPH_Update();
+}
 
 // The panel's layout at the virtual 640 x 480, scaled with the frame as the game's own
 // interface is: two columns of entries, each a picture with four lines beside it.
@@ -203,7 +211,7 @@ void Act(Engine* e) {
         s.asking = 0;
         s.saving = 1;
         Changed(e);
-        ComposeFrame(e, 1);
+        PresentSaving(e);
         const std::vector<uint8_t> picture = s.frozen;
         const uint32_t sinceTick = s.sinceTick;
         CloseSlotScreen(e);
