@@ -680,15 +680,22 @@ def wait_change(page, step, before, seconds=20):
 
 
 def saved_means_stored(site):
-    """A save said done is stored: a reload at once loads it. A save the browser refuses
-    shows the failure note, the log says why, and the slot keeps its old save, in memory
-    and after a reload. The site's storage is asked to persist at the first save."""
+    """A save said done is stored, in a transaction flushed to the disk: a reload at once
+    loads it. A save the browser refuses shows the failure note, the log says why, and the
+    slot keeps its old save, in memory and after a reload. The site's storage is asked to
+    persist at the first save."""
     browser = Chromium()
     try:
         browser.open_page()
         browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": """
             globalThis.persistAsked = 0;
-            if (navigator.storage) navigator.storage.persist = () => { ++persistAsked; return Promise.resolve(true); };"""})
+            if (navigator.storage) navigator.storage.persist = () => { ++persistAsked; return Promise.resolve(true); };
+            globalThis.stored = [];
+            const put = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function (value, key) {
+                stored.push([String(key), this.transaction.durability]);
+                return put.apply(this, arguments);
+            };"""})
         page = Page(browser)
         b = browser
         page.open(site.url)
@@ -700,6 +707,10 @@ def saved_means_stored(site):
         wait_change(page, "2-office", office)
         b.key("Enter")
         page.await_pixel("the office after the save", OFFICE)
+        # Flushed to the disk before "Saved": a crash of the browser right after keeps it.
+        saves = [entry for entry in b.js("stored") if "/saves/" in entry[0]]
+        if not any(key.endswith("/slot1.sav") for key, _ in saves) or any(d != "strict" for _, d in saves):
+            raise Failure(f"the save was stored as {saves}, not in a strict transaction")
         b.reload()
         page.await_js("the reloaded page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
         page.await_pixel("opening after the reload", OPENING)
