@@ -61,18 +61,25 @@ std::string PackageIdentity(const Engine* e) {
     return text;
 }
 
-std::string SlotPath(int32_t slot) {
+namespace {
+
+// Finding the folder looks the player's places up on the disk; a save that reads every
+// slot finds it once (in the browser each look is a file-system call that may throw).
+std::string SavesFolder() {
     const std::string folder = DataFilePath("saves");
     MakeFolders(folder);
+    return folder;
+}
+
+std::string SlotPathIn(const std::string& folder, int32_t slot) {
     return folder + (slot == AUTOSAVE_SLOT ? std::string("/autosave.sav") : "/slot" + std::to_string(slot) + ".sav");
 }
 
-SlotEntry ReadSlot(const Engine* e, int32_t slot) {
+SlotEntry ReadSlotAt(const Engine* e, const std::string& path) {
     SlotEntry entry;
     std::vector<uint8_t> bytes;
     bool missing = false;
-    if (!IsFile(slot)) return entry;
-    if (!ReadWhole(SlotPath(slot), &bytes, &missing)) {
+    if (!ReadWhole(path, &bytes, &missing)) {
         entry.state = missing ? SLOT_EMPTY : SLOT_DAMAGED;
         return entry;
     }
@@ -103,6 +110,15 @@ SlotEntry ReadSlot(const Engine* e, int32_t slot) {
     return entry;
 }
 
+}  // namespace
+
+std::string SlotPath(int32_t slot) { return SlotPathIn(SavesFolder(), slot); }
+
+SlotEntry ReadSlot(const Engine* e, int32_t slot) {
+    if (!IsFile(slot)) return SlotEntry();
+    return ReadSlotAt(e, SlotPath(slot));
+}
+
 const char* SlotStateText(int32_t state) {
     switch (state) {
         case SLOT_EMPTY: return "empty";
@@ -131,8 +147,9 @@ bool WriteGame(Engine* e, int32_t slot, SaveFile file, const std::string& reason
     const char* what = slot == AUTOSAVE_SLOT ? "Autosaving to" : "Saving to";
     std::string why = reason;
     file.info.serial = 1;
-    for (int32_t other = AUTOSAVE_SLOT; other <= SAVE_SLOT_COUNT && !file.state.empty(); ++other) {
-        const SlotEntry entry = ReadSlot(e, other);
+    const std::string folder = IsFile(slot) ? SavesFolder() : std::string();
+    for (int32_t other = AUTOSAVE_SLOT; other <= SAVE_SLOT_COUNT && !file.state.empty() && IsFile(slot); ++other) {
+        const SlotEntry entry = ReadSlotAt(e, SlotPathIn(folder, other));
         // At the top of the range serials tie, and the dates tell the newest.
         if (entry.state != SLOT_EMPTY && entry.file.info.serial >= file.info.serial)
             file.info.serial = entry.file.info.serial < INT64_MAX ? entry.file.info.serial + 1 : INT64_MAX;
@@ -145,7 +162,7 @@ bool WriteGame(Engine* e, int32_t slot, SaveFile file, const std::string& reason
         return false;
     }
     WriteFailure failure = WRITE_FAILED;
-    if (!IsFile(slot) || !WriteFileWhole(SlotPath(slot), bytes, &why, &failure)) {
+    if (!IsFile(slot) || !WriteFileWhole(SlotPathIn(folder, slot), bytes, &why, &failure)) {
         LogFailure(e, what, slot, why);
         if (note) *note = WriteFailureText(failure);
         return false;

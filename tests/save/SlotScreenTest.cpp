@@ -31,6 +31,14 @@ const GraphPresenter kRecordingPresenter = {
 
 constexpr int64_t kSavedAt = 1700000000;  // a moment in November 2023
 
+// The suite runs with TZ=UTC, as its dates and pictures are written.
+bool ClockIsUtc() {
+    const time_t at = time_t(kSavedAt);
+    struct tm local {}, utc {};
+    return localtime_r(&at, &local) && gmtime_r(&at, &utc) && local.tm_hour == utc.tm_hour &&
+           local.tm_min == utc.tm_min && local.tm_mday == utc.tm_mday;
+}
+
 class SlotScreens : public GameFixture {
 protected:
     void SetUp() override {
@@ -114,18 +122,22 @@ TEST_F(SlotScreens, EachScreenOffersTheSlotAPlayerExpects) {
 }
 
 // A save's date as the player's clock shows it, whatever half of its 64 bits it needs.
+// The dates are read as the player's clock shows them, from the save's 64 bits: the
+// browser's C library has a time_t of 32 bits, which ends in 2038.
 TEST_F(SlotScreens, TheLoadScreenShowsEachSavesDate) {
-    const int64_t dates[] = {kSavedAt, 0, 4102444800 /* 2100 */, kSavedAt + 59, 86400};
-    for (int32_t i = 0; i < int32_t(std::size(dates)); ++i)
-        if (dates[i]) Put(i + 1, saved.info.title, dates[i], i + 1);
+    if (!ClockIsUtc()) GTEST_SKIP() << "the dates are written in UTC (TZ=UTC)";
+    const struct {
+        int64_t savedAt;  // 0: an empty slot
+        const char* shown;
+    } cases[] = {{kSavedAt, "2023-11-14 22:13"}, {0, ""}, {4102444800, "2100-01-01 00:00"},
+                 {kSavedAt + 59, "2023-11-14 22:14"}, {86400, "1970-01-02 00:00"}};
+    for (int32_t i = 0; i < int32_t(std::size(cases)); ++i)
+        if (cases[i].savedAt) Put(i + 1, saved.info.title, cases[i].savedAt, i + 1);
     Key(VK_F7);
     ASSERT_EQ(SlotScreenMode(e), SLOT_SCREEN_LOAD);
-    for (int32_t i = 0; i < int32_t(std::size(dates)); ++i) {
+    for (int32_t i = 0; i < int32_t(std::size(cases)); ++i) {
         SCOPED_TRACE(i + 1);
-        char expected[32] = "";
-        const time_t at = time_t(dates[i]);
-        if (dates[i]) std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M", std::localtime(&at));
-        EXPECT_STREQ(ShownSlotScreen(e)->entries[i].when, expected);
+        EXPECT_STREQ(ShownSlotScreen(e)->entries[i].when, cases[i].shown);
     }
 }
 
@@ -244,10 +256,7 @@ protected:
 // (tests/save/fixtures/screen-*.png); a picture that differs is written beside the
 // test's files to be looked at.
 TEST_F(SlotScreenLook, BothScreensLookAsTheirReferencePictures) {
-    const time_t at = time_t(kSavedAt);
-    struct tm local {}, utc {};
-    if (!localtime_r(&at, &local) || !gmtime_r(&at, &utc) || local.tm_hour != utc.tm_hour)
-        GTEST_SKIP() << "the pictures show dates in UTC (TZ=UTC)";
+    if (!ClockIsUtc()) GTEST_SKIP() << "the pictures show dates in UTC (TZ=UTC)";
     struct Case {
         const char* name;
         bool filled;

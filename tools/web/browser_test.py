@@ -680,15 +680,22 @@ def wait_change(page, step, before, seconds=20):
 
 
 def saved_means_stored(site):
-    """A save said done is stored: a reload at once loads it. A save the browser refuses
-    shows the failure note, the log says why, and the slot keeps its old save, in memory
-    and after a reload. The site's storage is asked to persist at the first save."""
+    """A save said done is stored, in a transaction flushed to the disk: a reload at once
+    loads it. A save the browser refuses shows the failure note, the log says why, and the
+    slot keeps its old save, in memory and after a reload. The site's storage is asked to
+    persist at the first save."""
     browser = Chromium()
     try:
         browser.open_page()
         browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": """
             globalThis.persistAsked = 0;
-            if (navigator.storage) navigator.storage.persist = () => { ++persistAsked; return Promise.resolve(true); };"""})
+            if (navigator.storage) navigator.storage.persist = () => { ++persistAsked; return Promise.resolve(true); };
+            globalThis.stored = [];
+            const put = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function (value, key) {
+                stored.push([String(key), this.transaction.durability]);
+                return put.apply(this, arguments);
+            };"""})
         page = Page(browser)
         b = browser
         page.open(site.url)
@@ -700,6 +707,10 @@ def saved_means_stored(site):
         wait_change(page, "2-office", office)
         b.key("Enter")
         page.await_pixel("the office after the save", OFFICE)
+        # Flushed to the disk before "Saved": a crash of the browser right after keeps it.
+        saves = [entry for entry in b.js("stored") if "/saves/" in entry[0]]
+        if not any(key.endswith("/slot1.sav") for key, _ in saves) or any(d != "strict" for _, d in saves):
+            raise Failure(f"the save was stored as {saves}, not in a strict transaction")
         b.reload()
         page.await_js("the reloaded page", "document.getElementById('progress').hidden && typeof FS !== 'undefined'")
         page.await_pixel("opening after the reload", OPENING)
@@ -920,6 +931,57 @@ def build_with_marker(site_dir, out, marker):
         subprocess.run([os.path.join(os.path.dirname(os.path.abspath(__file__)), "page.sh"), run, out], check=True)
 
 
+def runs_whole(page, build, marker, what):
+    """The page runs the build of that marker (build_with_marker), each of its files."""
+    page.await_js(what, "typeof FS !== 'undefined' && document.getElementById('progress').hidden")
+    got = page.b.js("[globalThis.bix2Build, page.build]")
+    if got[0] != marker or got[1]["version"] != build["version"] or \
+            got[1]["sizes"] != {n: f["size"] for n, f in build["files"].items()}:
+        raise Failure(f"{what}: the page runs {got}, not build {marker} whole")
+    page.await_pixel(what, OPENING)
+
+
+def a_mixed_host_keeps_the_workers_build(site_dir):
+    """Build A visited, so that the worker keeps it; then the host caught half-way through
+    putting up build B (B's list and game.js beside A's game.wasm and game.data). A page
+    the worker does not answer for (a reload past it, as Ctrl+Shift+R does) finds no whole
+    build on the network, fetched revalidated or again past the cache, and runs A whole
+    from the worker's cache; so it does with the host gone too, from the browser's cache
+    of the page."""
+    with tempfile.TemporaryDirectory() as work:
+        served = os.path.join(work, "site")
+        builds = {}
+        for marker in ("A", "B"):
+            build_with_marker(site_dir, os.path.join(work, marker), marker)
+            builds[marker] = json.load(open(os.path.join(work, marker, "build.json")))
+        subprocess.run(["cp", "-r", os.path.join(work, "A"), served], check=True)
+        site = Site(served, headers=[("Cache-Control", "max-age=3600")])
+        browser = Chromium()
+        try:
+            browser.open_page()
+            page = Page(browser)
+            page.open(site.url)
+            runs_whole(page, builds["A"], "A", "build A")
+            page.await_js("the worker's cache of A", f"""caches.keys().then(async (names) => {{
+                names = names.filter((n) => n.startsWith('bix2-'));
+                const listed = names.length === 1 && await (await caches.open(names[0])).match('build.json');
+                return listed && (await listed.json()).version === {builds['A']['version']!r}; }})""")
+            later = time.time() + 60
+            for name in ("build.json", "game.js"):
+                path = os.path.join(served, name)
+                subprocess.run(["cp", os.path.join(work, "B", name), path], check=True)
+                os.utime(path, (later, later))
+            browser.send("Network.enable")
+            browser.send("Network.setBypassServiceWorker", {"bypass": True})
+            browser.go(site.url)
+            runs_whole(page, builds["A"], "A", "the host half-way to B")
+            site.stop()
+            browser.go(site.url)
+            runs_whole(page, builds["A"], "A", "the host half-way to B, then gone")
+        finally:
+            browser.close()
+
+
 def builds_never_mix(site_dir):
     """Build A served with a cache lifetime of an hour, visited; then build B in its
     place: the next visit runs B whole, online and offline."""
@@ -934,13 +996,7 @@ def builds_never_mix(site_dir):
         browser = Chromium()
 
         def runs(marker, what):
-            page.await_js(what, "typeof FS !== 'undefined' && document.getElementById('progress').hidden")
-            got = browser.js("[globalThis.bix2Build, page.build]")
-            want = builds[marker]
-            if got[0] != marker or got[1]["version"] != want["version"] or \
-                    got[1]["sizes"] != {n: f["size"] for n, f in want["files"].items()}:
-                raise Failure(f"{what}: the page runs {got}, not build {marker} whole")
-            page.await_pixel(what, OPENING)
+            runs_whole(page, builds[marker], marker, what)
 
         try:
             browser.open_page()
@@ -1054,6 +1110,8 @@ def main():
              lambda: saves_go_out_and_come_back(site, site_dir))
         case("a build cached for an hour never mixes with the next, online or offline",
              lambda: builds_never_mix(site_dir))
+        case("a host half-way through a new build, online or gone: the worker's build runs whole",
+             lambda: a_mixed_host_keeps_the_workers_build(site_dir))
         case("a new build replaces the cached files on the next visit",
              lambda: a_new_build_replaces_the_cached_files(site_dir))
         case("no WebAssembly or no WebGL is explained, or played without",

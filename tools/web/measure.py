@@ -4,7 +4,7 @@ start to the opening's title, and the processor time the game takes while the of
 shown (the fishbowl animating), per second and per presented frame. Then, in the page,
 the time from Enter on the save screen to the first frame after the save was stored
 (the one saying "Saved"), against a bare write and commit of the same bytes to the
-browser's storage.
+browser's storage, stored with the same durability as a save.
 
 Usage: measure.py SITE_DIR LINUX_RUN_DIR SETTINGS    (needs DISPLAY: an X server for Linux)"""
 import os
@@ -37,7 +37,9 @@ TIME_COMMITS = """(() => { globalThis.settledAt = []; globalThis.calledAt = [];
         return commit().finally(() => settledAt.push(performance.now()));
     };
 })(); true"""
-# A bare write and commit of the bytes to a database of its own, in milliseconds.
+# A bare write and commit of the bytes, in milliseconds: written to the file system in
+# memory, then stored in a database of its own as the page stores a save, in one
+# transaction of the same durability.
 BARE_COMMIT = """(async () => {
     const bytes = FS.readFile(%r);
     const db = await new Promise((resolve, reject) => {
@@ -48,14 +50,18 @@ BARE_COMMIT = """(async () => {
     });
     const times = [];
     for (let i = 0; i < %d; ++i) {
+        const path = "/tmp/measure-" + i + ".sav";
         const started = performance.now();
+        FS.writeFile(path, bytes);
+        const stat = FS.stat(path);
         await new Promise((resolve, reject) => {
-            const t = db.transaction(["files"], "readwrite");
-            t.objectStore("files").put({ timestamp: new Date(), mode: 33188, contents: bytes.slice() }, "slot" + i);
+            const t = db.transaction(["files"], "readwrite", { durability: "strict" });
+            t.objectStore("files").put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path);
             t.oncomplete = resolve;
             t.onabort = () => reject(t.error);
         });
         times.push(performance.now() - started);
+        FS.unlink(path);
     }
     db.close();
     return times;

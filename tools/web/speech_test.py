@@ -2,7 +2,8 @@
 """The page's voice in Chromium, served on 127.0.0.1: the live region's text read back;
 the browser's speech synthesis replaced, before the page runs, by a recorder, which
 hears only what the Speech switch says aloud; what the game says before the first
-gesture waiting for it; ?speech, the switch and F8 agreeing; and the Hot spots button.
+gesture waiting for it; ?speech, the switch and F8 agreeing; ?speech and ?no-speech
+against the switch left on or off, each reaching the game; and the Hot spots button.
 Every wait polls page state up to a deadline.
 
 Usage: speech_test.py SITE_DIR"""
@@ -53,6 +54,49 @@ def await_said(b, text, where, times=1, seconds=30):
 def choose(b, mode):
     b.js(f"(() => {{ const s = document.getElementById('speechMode'); s.value = {mode!r};"
          " s.dispatchEvent(new Event('change')); })()")
+
+
+# What the switch was left at on an earlier visit, the address, and then the switch and
+# whether the game speaks: the address wins, with the game's rule that the last of
+# --speech and --no-speech counts; a parameter the page ignores moves neither.
+ADDRESS = [("reader", "", "reader", True),
+           ("reader", "?no-speech", "off", False),
+           ("aloud", "?speech", "aloud", True),
+           ("off", "?speech&no-speech", "off", False),
+           ("off", "?speech=yes", "off", False),
+           ("reader", "?no-speech=1", "reader", True)]
+
+
+def address_reaches_the_game(site):
+    """Each visit in a profile of its own: the switch as the page shows it, and the game's
+    speech as the live region hears it once a click has reached the office (the scene's
+    name), or, where the game keeps quiet, nothing before F8's "Speech on"."""
+    for kept, search, switch, speaks in ADDRESS:
+        b = Chromium()
+        try:
+            b.open_page()
+            b.send("Page.addScriptToEvaluateOnNewDocument",
+                   {"source": RECORDER + f"try {{ localStorage.setItem('bix2-speech', {kept!r}); }} catch (e) {{}}"})
+            page = Page(b)
+            what = f"the switch at {kept}, {search or 'no parameter'}"
+            page.open(site.url + search)
+            page.await_pixel(f"opening, {what}", OPENING)
+            shown = b.js("document.getElementById('speechMode').value")
+            if shown != switch:
+                raise Failure(f"{what}: the switch shows {shown}")
+            b.click(300, 200)
+            page.await_pixel(f"office, {what}", OFFICE)
+            if speaks:
+                await_said(b, "Bix's Office", "region")
+                if (kept == "aloud") != ("Bix's Office" in spoken(b)):
+                    raise Failure(f"{what}: spoken aloud {spoken(b)}")
+                continue
+            b.key("F8")
+            await_said(b, "Speech on", "region")
+            if region(b)[0] != "Speech on":
+                raise Failure(f"{what}: the game spoke before F8: {region(b)}")
+        finally:
+            b.close()
 
 
 def main():
@@ -153,6 +197,7 @@ def main():
         case("the switch and F8 agree", switch_and_f8_agree)
         case("the Hot spots button shows and names them", hot_spots_button)
         case("a two-finger hold shows them too", two_fingers)
+        case("?speech and ?no-speech reach the game and the switch alike", lambda: address_reaches_the_game(site))
     finally:
         browser.close()
         site.stop()

@@ -164,14 +164,16 @@ const Speech = (() => {
     }
 
     // The live region, the bar's switch and button; and the game's own arguments: the
-    // switch on gives --speech, unless the address says ?speech or ?no-speech.
+    // switch on gives --speech, unless the address gave --speech or --no-speech. Those
+    // are the page's reading of the address (page.js), so that a parameter it ignores
+    // (?speech=yes) moves the switch no more than the game; the game takes the last.
     function attach(module) {
         module.speech = voice;
-        const params = new URLSearchParams(location.search);
+        const asked = module.arguments.filter((a) => a === "--speech" || a === "--no-speech").pop();
         mode = stored();
         if (mode !== "off") chosen = mode;
-        if (params.has("no-speech")) mode = "off";
-        else if (params.has("speech") && mode === "off") mode = chosen;
+        if (asked === "--no-speech") mode = "off";
+        else if (asked === "--speech") mode = chosen;
         else if (mode !== "off") module.arguments.push("--speech");
         gestured = !!(navigator.userActivation && navigator.userActivation.hasBeenActive);
         for (const type of ["pointerdown", "keydown", "touchstart"])

@@ -8,6 +8,7 @@
 const storage = (() => {
     const HOME = "/home/web_user";
     const STORE = "FILE_DATA";
+    const SAVES = HOME + "/.local/share/bix2/saves/";
     const state = {
         kept: false,            // the folders are in the browser's storage
         db: null,
@@ -110,6 +111,11 @@ const storage = (() => {
             : { timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) };
     }
 
+    // A commit that carries a saved game is flushed to the disk before it is said done,
+    // so that a save reported "Saved" outlives a crash of the browser or the machine
+    // right after; the browser's default may answer while the data is still in memory.
+    const carriesSave = (path) => path.startsWith(SAVES);
+
     // One transaction with every change since the last commit: files new or changed,
     // and those this page stored and has since removed (never another page's).
     function store() {
@@ -118,13 +124,15 @@ const storage = (() => {
             const puts = [...local].filter(([path, file]) => state.stored.get(path) !== file.time).map(([p]) => p);
             const gone = [...state.stored.keys()].filter((path) => !local.has(path));
             if (!puts.length && !gone.length) return resolve();
-            if (!state.persistAsked && puts.some((path) => path.includes("/saves/"))) {
+            const save = puts.some(carriesSave) || gone.some(carriesSave);
+            if (!state.persistAsked && puts.some(carriesSave)) {
                 state.persistAsked = true;
                 if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
             }
             let transaction = null;
             try {
-                transaction = state.db.transaction([STORE], "readwrite");
+                transaction = save ? state.db.transaction([STORE], "readwrite", { durability: "strict" })
+                    : state.db.transaction([STORE], "readwrite");
                 const files = transaction.objectStore(STORE);
                 for (const path of puts) files.put(record(path), path);
                 for (const path of gone) files.delete(path);
