@@ -8,6 +8,7 @@ WebGL. Every wait polls for pixels or page state up to a deadline.
 Usage: browser_test.py SITE_DIR LINUX_FRAMES_DIR DEFAULT_CFG"""
 import base64
 import functools
+import hashlib
 import http.server
 import json
 import os
@@ -524,11 +525,15 @@ def a_new_build_replaces_the_cached_files(site_dir):
             index = os.path.join(copy, "index.html")
             html = open(index).read()
             open(index, "w").write(html.replace("<title>", '<meta name="build" content="new"><title>'))
-            # A later build comes with its worker, whose cache has the build's name (as
-            # page.sh writes it); its files are newer by more than the server's one-second
-            # times.
+            # A later build comes with its worker, whose cache has the build's name and
+            # which knows the build's digests (as page.sh writes them); its files are newer
+            # by more than the server's one-second times.
             worker = os.path.join(copy, "sw.js")
             script = open(worker).read()
+
+            def digest(text):
+                return "sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()
+            script = script.replace(digest(html), digest(open(index).read()))
             open(worker, "w").write(script.replace('CACHE = "bix2-', 'CACHE = "bix2-new-'))
             later = time.time() + 60
             for path in (index, worker):
@@ -982,6 +987,42 @@ def a_mixed_host_keeps_the_workers_build(site_dir):
             browser.close()
 
 
+def a_half_put_up_build_never_replaces_the_workers(site_dir):
+    """Build A visited, so that the worker keeps it; then the host caught half-way through
+    putting up build B, its worker already there (B's sw.js, list and game.js beside A's
+    game.wasm and game.data). B's worker checks each file against B's digests as it
+    installs, so its install fails and A's worker keeps A whole: with the host gone, the
+    page runs A."""
+    with tempfile.TemporaryDirectory() as work:
+        served = os.path.join(work, "site")
+        builds = {}
+        for marker in ("A", "B"):
+            build_with_marker(site_dir, os.path.join(work, marker), marker)
+            builds[marker] = json.load(open(os.path.join(work, marker, "build.json")))
+        subprocess.run(["cp", "-r", os.path.join(work, "A"), served], check=True)
+        site = Site(served)
+        browser = Chromium()
+        try:
+            browser.open_page()
+            page = Page(browser)
+            page.open(site.url)
+            runs_whole(page, builds["A"], "A", "build A")
+            page.await_js("A's worker active", "navigator.serviceWorker.getRegistration()"
+                          ".then((r) => !!(r && r.active && r.active.state === 'activated'))")
+            for name in ("sw.js", "build.json", "game.js"):
+                subprocess.run(["cp", os.path.join(work, "B", name), os.path.join(served, name)], check=True)
+            page.b.js("""navigator.serviceWorker.getRegistration().then((r) => {
+                globalThis.bTried = false;
+                r.update().catch(() => null).then(() => { globalThis.bTried = true; }); })""")
+            page.await_js("B's worker tried", """navigator.serviceWorker.getRegistration().then((r) =>
+                globalThis.bTried && !r.installing && !r.waiting)""")
+            site.stop()
+            browser.go(site.url)
+            runs_whole(page, builds["A"], "A", "the host half-way to B with B's worker, then gone")
+        finally:
+            browser.close()
+
+
 def builds_never_mix(site_dir):
     """Build A served with a cache lifetime of an hour, visited; then build B in its
     place: the next visit runs B whole, online and offline."""
@@ -1112,6 +1153,8 @@ def main():
              lambda: builds_never_mix(site_dir))
         case("a host half-way through a new build, online or gone: the worker's build runs whole",
              lambda: a_mixed_host_keeps_the_workers_build(site_dir))
+        case("a host half-way through a new build with its worker: the worker before keeps its build",
+             lambda: a_half_put_up_build_never_replaces_the_workers(site_dir))
         case("a new build replaces the cached files on the next visit",
              lambda: a_new_build_replaces_the_cached_files(site_dir))
         case("no WebAssembly or no WebGL is explained, or played without",

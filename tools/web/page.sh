@@ -30,4 +30,11 @@ EOF_BUILD
 files=$(cd "$out" && find . -type f ! -name sw.js | sed 's|^\./||' | sort)
 version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
 list=$(printf '"%s", ' "./" $files)
-sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%, }|" "$here/page/sw.js" >"$out/sw.js"
+# Each file's digest, which the worker's install checks: a host caught half-way between
+# two builds fails the install, and the worker before keeps its own build whole.
+integrity=$(cd "$out" && python3 -c '
+import base64, hashlib, sys
+print(", ".join("\"%s\": \"sha256-%s\"" % (f, base64.b64encode(hashlib.sha256(open(f, "rb").read()).digest()).decode())
+                for f in sys.argv[1:]))' $files)
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%, }|" -e "s|@INTEGRITY@|$integrity|" \
+    "$here/page/sw.js" >"$out/sw.js"

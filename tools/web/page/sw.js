@@ -2,13 +2,16 @@
 // is installed, fetched past the browser's HTTP cache so that the cache holds this build
 // alone. Requests go to the network first, revalidated, so a new build is fetched when
 // the server is there, and to the cache when it is not; the cache only ever holds what
-// the install put there, one build whole.
+// the install put there, one build whole. Each file must have this build's digest: a
+// host half-way through putting up another build fails the install, and the worker
+// before keeps its build.
 const CACHE = "bix2-@VERSION@";
 const FILES = [@FILES@];
+const INTEGRITY = {@INTEGRITY@};
 
 self.addEventListener("install", (event) => {
     event.waitUntil(caches.open(CACHE)
-        .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: "reload" }))))
+        .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: "reload", integrity: INTEGRITY[file] || "" }))))
         .then(() => self.skipWaiting()));
 });
 
