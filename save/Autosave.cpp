@@ -11,7 +11,10 @@ AutosaveCapture CaptureAutosave(Engine* e, int32_t when) {
     AutosaveCapture capture;
     if (e->play.autosaveOff || !e->play.actedSinceAutosave || !e->devicesUp) return capture;
     const SlotScreen* screen = ShownSlotScreen(e);
-    if (when == AUTOSAVE_AT_HIDE && (FadeRunning() || screen || e->consoleShown)) return capture;
+    // Behind a message box the game waits inside a command, as a loss of activation
+    // there finds it, and keeps nothing.
+    if (when == AUTOSAVE_AT_HIDE && (FadeRunning() || screen || e->consoleShown || e->messageBoxShown))
+        return capture;
     // Behind a slot screen the game froze when it opened; its time since the tick is kept.
     const uint32_t sinceTick = screen ? screen->sinceTick : uint32_t(TimeSince(WIN_GetTime(), e->lastTickTime));
     capture.taken = true;

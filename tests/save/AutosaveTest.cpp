@@ -170,6 +170,15 @@ TEST_F(Autosave, NothingIsWrittenWhenThereIsNothingToKeepOrItIsOff) {
         EXPECT_FALSE(AutosaveOnHide(e));
     }
 
+    // Behind a message box, which the page's dialog keeps open while the tab is left:
+    // the game waits inside a command, where a loss of activation keeps nothing either.
+    StartFresh();
+    OpenTheOfficeDoor();
+    e->messageBoxShown = 1;
+    EXPECT_FALSE(AutosaveOnHide(e));
+    e->messageBoxShown = 0;
+    EXPECT_EQ(Autosaved(), earlier);
+
     // In a fade of play: the opening's click fades to the office.
     StartFresh();
     bool tried = false;
