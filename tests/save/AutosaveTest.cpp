@@ -254,6 +254,16 @@ TEST_F(Autosave, TheTimePlayedIsCountedSavedAndLoaded) {
     EXPECT_EQ(e->play.playTicks, 1250);
     Steps(10, TickInterval);
     EXPECT_EQ(e->play.playTicks, 1260);
+    // A file at the bound of what a file may say, as one brought from elsewhere may be:
+    // it loads, and the game played on from it still saves, the time kept at the bound.
+    SaveFile bound = ReadSlot(e, 2).file;
+    bound.playMs = SAVE_MAX_PLAY_MS;
+    const std::vector<uint8_t> boundBytes = EncodeSaveFile(bound);
+    WriteFile(SlotPath(7), std::string(boundBytes.begin(), boundBytes.end()));
+    ASSERT_TRUE(LoadGameFromSlot(e, 7));
+    Steps(10, TickInterval);
+    ASSERT_TRUE(SaveGameToSlot(e, 8, GamePicture(e), 0));
+    EXPECT_EQ(ReadSlot(e, 8).file.playMs, SAVE_MAX_PLAY_MS);
     // Unknown stays unknown: a save after loading the old file keeps no time.
     ASSERT_TRUE(LoadGameFromSlot(e, 5));
     Steps(10, TickInterval);
