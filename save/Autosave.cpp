@@ -24,8 +24,10 @@ AutosaveCapture CaptureAutosave(Engine* e, int32_t when) {
 
 bool WriteAutosave(Engine* e, const AutosaveCapture& capture) {
     if (!capture.taken) return false;
-    e->play.actedSinceAutosave = 0;
-    return WriteGame(e, AUTOSAVE_SLOT, capture.file, capture.why);
+    // Only a kept game is paid for: one that could not be written is still owed.
+    const bool written = WriteGame(e, AUTOSAVE_SLOT, capture.file, capture.why);
+    if (written) e->play.actedSinceAutosave = 0;
+    return written;
 }
 
 bool AutosaveOnHide(Engine* e) { return e && WriteAutosave(e, CaptureAutosave(e, AUTOSAVE_AT_HIDE)); }

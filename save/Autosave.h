@@ -31,7 +31,8 @@ struct AutosaveCapture {
 AutosaveCapture CaptureAutosave(Engine* engine, int32_t when);
 
 // Numbers what was taken after the other files and writes it (durably, as a slot is
-// written), and logs it; nothing when nothing was taken. From then on only a new press is worth another autosave.
+// written), and logs it; nothing when nothing was taken. Once written, only a new press
+// is worth another autosave; one that failed is tried again at the next chance.
 bool WriteAutosave(Engine* engine, const AutosaveCapture& capture);
 
 // The same capture and write as on a loss of activation, at once: for a system that

@@ -120,6 +120,25 @@ TEST_F(Autosave, SwitchingAwayKeepsTheGameWrittenAfterTheDevicesStop) {
     LoadTheAutosaveInANewRun();
 }
 
+// An autosave that could not be written (here a folder stands in its file's place, as
+// a full disk would refuse it) is still owed: the next loss of activation writes it,
+// though nothing was pressed in between.
+TEST_F(Autosave, AnAutosaveThatFailedIsWrittenAtTheNextChance) {
+    StartFresh();
+    OpenTheOfficeDoor();
+    fs::create_directories(SlotPath(AUTOSAVE_SLOT));
+    Deactivate();
+    EXPECT_FALSE(fs::is_regular_file(SlotPath(AUTOSAVE_SLOT)));
+    EXPECT_FALSE(Logged("Game autosaved."));
+    Activate();
+    fs::remove(SlotPath(AUTOSAVE_SLOT));
+    Deactivate();
+    EXPECT_TRUE(fs::is_regular_file(SlotPath(AUTOSAVE_SLOT)));
+    EXPECT_TRUE(Logged("Game autosaved."));
+    Activate();
+    LoadTheAutosaveInANewRun();
+}
+
 // The console's shutdown and the system's close end the run as the quit key does.
 TEST_F(Autosave, EveryEndOfTheRunKeepsTheGame) {
     for (const bool console : {true, false}) {
