@@ -66,6 +66,8 @@ void DestroyEngine(Engine* e) {
     Log(e->log, Info, "Shutting down game engine.");
     DestroyDebugLog(e->log);
     e->log = nullptr;
+    // Callers outside the game's code (the browser's page) look for the engine there.
+    if (currentEngine == e) currentEngine = nullptr;
     delete e;
 }
 

@@ -11,7 +11,10 @@ AutosaveCapture CaptureAutosave(Engine* e, int32_t when) {
     AutosaveCapture capture;
     if (e->play.autosaveOff || !e->play.actedSinceAutosave || !e->devicesUp) return capture;
     const SlotScreen* screen = ShownSlotScreen(e);
-    if (when == AUTOSAVE_AT_HIDE && (FadeRunning() || screen || e->consoleShown)) return capture;
+    // Behind a message box the game waits inside a command, as a loss of activation
+    // there finds it, and keeps nothing.
+    if (when == AUTOSAVE_AT_HIDE && (FadeRunning() || screen || e->consoleShown || e->messageBoxShown))
+        return capture;
     // Behind a slot screen the game froze when it opened; its time since the tick is kept.
     const uint32_t sinceTick = screen ? screen->sinceTick : uint32_t(TimeSince(WIN_GetTime(), e->lastTickTime));
     capture.taken = true;
@@ -21,8 +24,10 @@ AutosaveCapture CaptureAutosave(Engine* e, int32_t when) {
 
 bool WriteAutosave(Engine* e, const AutosaveCapture& capture) {
     if (!capture.taken) return false;
-    e->play.actedSinceAutosave = 0;
-    return WriteGame(e, AUTOSAVE_SLOT, capture.file, capture.why);
+    // Only a kept game is paid for: one that could not be written is still owed.
+    const bool written = WriteGame(e, AUTOSAVE_SLOT, capture.file, capture.why);
+    if (written) e->play.actedSinceAutosave = 0;
+    return written;
 }
 
 bool AutosaveOnHide(Engine* e) { return e && WriteAutosave(e, CaptureAutosave(e, AUTOSAVE_AT_HIDE)); }

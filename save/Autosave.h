@@ -14,7 +14,8 @@ struct Engine;
 
 enum : int32_t {
     AUTOSAVE_AT_END = 0,   // the run ends: taken whatever is shown
-    AUTOSAVE_AT_HIDE = 1,  // activation lost: none in a fade, on a slot screen, in the console
+    AUTOSAVE_AT_HIDE = 1,  // activation lost: none in a fade, on a slot screen, in the console,
+                           // behind a message box
 };
 
 // The picture and the state taken now, to be numbered and written later.
@@ -25,11 +26,13 @@ struct AutosaveCapture {
 };
 
 // Takes the autosave now, unless it is off, nothing was done since the last, or (at
-// AUTOSAVE_AT_HIDE) a fade, a slot screen or the console is shown; then `taken` is false.
+// AUTOSAVE_AT_HIDE) a fade, a slot screen, the console or a message box is shown; then
+// `taken` is false.
 AutosaveCapture CaptureAutosave(Engine* engine, int32_t when);
 
 // Numbers what was taken after the other files and writes it (durably, as a slot is
-// written), and logs it; nothing when nothing was taken. From then on only a new press is worth another autosave.
+// written), and logs it; nothing when nothing was taken. Once written, only a new press
+// is worth another autosave; one that failed is tried again at the next chance.
 bool WriteAutosave(Engine* engine, const AutosaveCapture& capture);
 
 // The same capture and write as on a loss of activation, at once: for a system that

@@ -1,5 +1,6 @@
 #include "save/Slots.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -137,7 +138,9 @@ SaveFile CaptureGame(Engine* e, const std::vector<uint8_t>& picture, uint32_t si
     file.info.package = PackageIdentity(e);
     file.info.sceneName = e->activeScene ? e->activeScene->name : "";
     file.info.savedAt = int64_t(std::time(nullptr));
-    file.playMs = e->play.playTicks >= 0 ? e->play.playTicks * TickInterval : -1;
+    // A loaded file may already say the most a file may say; played on, it stays there
+    // rather than making every later save one that cannot be written.
+    file.playMs = e->play.playTicks >= 0 ? std::min(e->play.playTicks * TickInterval, SAVE_MAX_PLAY_MS) : -1;
     file.picture = picture;
     file.state = CaptureState(e, sinceTick, why);
     return file;

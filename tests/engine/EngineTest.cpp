@@ -7,6 +7,8 @@
 #include "engine/DebugLog.h"
 #include "engine/Engine.h"
 #include "platform/win/Queue.h"
+#include "save/Autosave.h"
+#include "save/SlotListing.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -195,6 +197,18 @@ TEST(EngineLifecycle, DestructionLogsArchiveThenEngineThenEndsTheSession) {
               "   Shutting down archive system.\r\n"
               "   Shutting down game engine.\r\n"
               "+  Terminating debug session.\r\n");
+}
+
+// The page may still call the game after its end (the tab hidden, a save brought): it
+// finds no game rather than the freed one.
+TEST(EngineLifecycle, AGoneEngineIsNoLongerTheCurrentOne) {
+    TempDir dir;
+    Engine* e = CreateEngine("t");
+    ASSERT_EQ(currentEngine, e);
+    DestroyEngine(e);
+    EXPECT_EQ(currentEngine, nullptr);
+    EXPECT_STREQ(bix2_slot_listing(1), "the game is not running");
+    EXPECT_FALSE(AutosaveOnHide(currentEngine));
 }
 
 TEST(EngineLifecycle, TitleIsCutAt128Characters) {

@@ -120,6 +120,25 @@ TEST_F(Autosave, SwitchingAwayKeepsTheGameWrittenAfterTheDevicesStop) {
     LoadTheAutosaveInANewRun();
 }
 
+// An autosave that could not be written (here a folder stands in its file's place, as
+// a full disk would refuse it) is still owed: the next loss of activation writes it,
+// though nothing was pressed in between.
+TEST_F(Autosave, AnAutosaveThatFailedIsWrittenAtTheNextChance) {
+    StartFresh();
+    OpenTheOfficeDoor();
+    fs::create_directories(SlotPath(AUTOSAVE_SLOT));
+    Deactivate();
+    EXPECT_FALSE(fs::is_regular_file(SlotPath(AUTOSAVE_SLOT)));
+    EXPECT_FALSE(Logged("Game autosaved."));
+    Activate();
+    fs::remove(SlotPath(AUTOSAVE_SLOT));
+    Deactivate();
+    EXPECT_TRUE(fs::is_regular_file(SlotPath(AUTOSAVE_SLOT)));
+    EXPECT_TRUE(Logged("Game autosaved."));
+    Activate();
+    LoadTheAutosaveInANewRun();
+}
+
 // The console's shutdown and the system's close end the run as the quit key does.
 TEST_F(Autosave, EveryEndOfTheRunKeepsTheGame) {
     for (const bool console : {true, false}) {
@@ -169,6 +188,15 @@ TEST_F(Autosave, NothingIsWrittenWhenThereIsNothingToKeepOrItIsOff) {
         EXPECT_FALSE(fs::exists(SlotPath(1)));
         EXPECT_FALSE(AutosaveOnHide(e));
     }
+
+    // Behind a message box, which the page's dialog keeps open while the tab is left:
+    // the game waits inside a command, where a loss of activation keeps nothing either.
+    StartFresh();
+    OpenTheOfficeDoor();
+    e->messageBoxShown = 1;
+    EXPECT_FALSE(AutosaveOnHide(e));
+    e->messageBoxShown = 0;
+    EXPECT_EQ(Autosaved(), earlier);
 
     // In a fade of play: the opening's click fades to the office.
     StartFresh();
@@ -245,6 +273,16 @@ TEST_F(Autosave, TheTimePlayedIsCountedSavedAndLoaded) {
     EXPECT_EQ(e->play.playTicks, 1250);
     Steps(10, TickInterval);
     EXPECT_EQ(e->play.playTicks, 1260);
+    // A file at the bound of what a file may say, as one brought from elsewhere may be:
+    // it loads, and the game played on from it still saves, the time kept at the bound.
+    SaveFile bound = ReadSlot(e, 2).file;
+    bound.playMs = SAVE_MAX_PLAY_MS;
+    const std::vector<uint8_t> boundBytes = EncodeSaveFile(bound);
+    WriteFile(SlotPath(7), std::string(boundBytes.begin(), boundBytes.end()));
+    ASSERT_TRUE(LoadGameFromSlot(e, 7));
+    Steps(10, TickInterval);
+    ASSERT_TRUE(SaveGameToSlot(e, 8, GamePicture(e), 0));
+    EXPECT_EQ(ReadSlot(e, 8).file.playMs, SAVE_MAX_PLAY_MS);
     // Unknown stays unknown: a save after loading the old file keeps no time.
     ASSERT_TRUE(LoadGameFromSlot(e, 5));
     Steps(10, TickInterval);
