@@ -2,10 +2,13 @@
 // starts COM and makes the voice, and makes every call on it, so that a slow voice or a
 // slow COM server never holds up the caller: Speak and StopSpeaking only queue what the
 // thread does next. StartSpeech waits for the voice to be made, since it must say
-// whether there is one; a started voice takes a new rate and volume without waiting.
+// whether there is one, and EndSpeech for the thread to end, each for a short while at
+// most: a voice that hangs is left to end on its own. A started voice takes a new rate
+// and volume without waiting.
 #include <windows.h>
 #include <sapi.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -30,12 +33,16 @@ struct Voice {
     std::condition_variable changed;
     std::deque<Order> orders;
     bool made = false;  // the thread has made the voice, or given up
+    bool ended = false;      // the thread is done with the voice
+    bool abandoned = false;  // nobody waits for the thread: it frees the record itself
     std::string failure;
     std::thread thread;
 };
 
 Voice* voice = nullptr;
 constexpr size_t kMostWaiting = 256;
+// How long the game waits for SAPI to make its voice or to let it go.
+constexpr auto kAnswerWait = std::chrono::seconds(2);
 
 // -100..100 to SAPI's -10..10, to the nearest step.
 long SapiRate(int32_t rate) {
@@ -115,13 +122,16 @@ void Run(Voice* v, Order settings) {
     ISpVoice* sp = FAILED(com) ? nullptr : MakeVoice(&failure);
     if (FAILED(com)) failure = Failed("start COM", com);
     if (sp) Apply(sp, settings);
+    bool ending = !sp;
     {
         std::lock_guard<std::mutex> hold(v->lock);
         v->made = true;
         v->failure = failure;
+        // Made too late: the game went on without this voice.
+        ending = ending || v->abandoned;
     }
     v->changed.notify_all();
-    for (bool ending = !sp; !ending;) {
+    while (!ending) {
         Order order;
         {
             std::unique_lock<std::mutex> hold(v->lock);
@@ -138,6 +148,25 @@ void Run(Voice* v, Order settings) {
         sp->Release();
     }
     if (SUCCEEDED(com)) CoUninitialize();
+    bool alone = false;
+    {
+        // Told while held: a waiting game may free the record as soon as it sees this.
+        std::lock_guard<std::mutex> hold(v->lock);
+        v->ended = true;
+        alone = v->abandoned;
+        v->changed.notify_all();
+    }
+    if (alone) delete v;
+}
+
+// Gives the thread up to kAnswerWait to reach `done`; past it the thread is left to end
+// and free its record on its own. True when it got there.
+bool AwaitThread(Voice* v, bool Voice::*done) {
+    std::unique_lock<std::mutex> hold(v->lock);
+    if (v->changed.wait_for(hold, kAnswerWait, [&] { return v->*done; })) return true;
+    v->abandoned = true;
+    v->thread.detach();
+    return false;
 }
 
 void Post(Order order) {
@@ -184,10 +213,13 @@ bool StartSpeech(int32_t rate, int32_t volume, std::string* why) {
         if (why) *why = "SAPI had no thread for its voice";
         return false;
     }
+    if (!AwaitThread(v, &Voice::made)) {
+        if (why) *why = "SAPI did not make a voice within 2 seconds";
+        return false;
+    }
     std::string failure;
     {
-        std::unique_lock<std::mutex> hold(v->lock);
-        v->changed.wait(hold, [&] { return v->made; });
+        std::lock_guard<std::mutex> hold(v->lock);
         failure = v->failure;
     }
     if (!failure.empty()) {
@@ -219,7 +251,9 @@ void EndSpeech() {
     Order order;
     order.kind = Order::END;
     Post(order);
-    voice->thread.join();
-    delete voice;
+    Voice* v = voice;
     voice = nullptr;
+    if (!AwaitThread(v, &Voice::ended)) return;
+    v->thread.join();
+    delete v;
 }

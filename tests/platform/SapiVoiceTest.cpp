@@ -21,6 +21,7 @@ std::mutex lock;
 std::condition_variable changed;
 std::vector<std::string> calls;  // "speak FLAGS TEXT" ("-" for none), "rate N", "volume N", "release"
 bool busy = false;               // Speak waits while set
+bool makingHeld = false;         // CoCreateInstance waits while set
 int liveVoices = 0;
 HRESULT createResult = S_OK, voiceResult = S_OK, probeResult = S_OK;
 
@@ -150,6 +151,10 @@ struct Voice final : ISpVoice {
 
 HRESULT WINAPI CreateStandIn(REFCLSID kind, LPUNKNOWN, DWORD, REFIID wanted, LPVOID* made) {
     *made = nullptr;
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [] { return !makingHeld; });
+    }
     if (FAILED(createResult)) return createResult;
     if (!IsEqualCLSID(kind, CLSID_SpVoice) || !IsEqualIID(wanted, IID_ISpVoice)) return REGDB_E_CLASSNOTREG;
     *made = static_cast<ISpVoice*>(new Voice);
@@ -161,7 +166,7 @@ protected:
     void SetUp() override {
         std::lock_guard<std::mutex> hold(lock);
         calls.clear();
-        busy = false;
+        busy = makingHeld = false;
         createResult = voiceResult = probeResult = S_OK;
     }
     void TearDown() override {
@@ -169,10 +174,16 @@ protected:
         std::lock_guard<std::mutex> hold(lock);
         EXPECT_EQ(liveVoices, 0);
     }
-    static void Busy(bool held) {
+    static void Busy(bool held) { Hold(&busy, held); }
+    static void Hold(bool* flag, bool held) {
         std::lock_guard<std::mutex> hold(lock);
-        busy = held;
+        *flag = held;
         changed.notify_all();
+    }
+    // The voices a hung SAPI was left with are let go once it answers; false after a minute.
+    static bool NoVoiceLeft() {
+        std::unique_lock<std::mutex> hold(lock);
+        return changed.wait_for(hold, std::chrono::minutes(1), [] { return liveVoices == 0; });
     }
 };
 
@@ -288,5 +299,27 @@ TEST_F(SapiVoice, WhereSapiCannotSpeakSpeechStaysOffAndSaysWhy) {
     }
     // A later start tries afresh.
     std::string why;
+    EXPECT_TRUE(StartSpeech(0, 100, &why)) << why;
+}
+
+TEST_F(SapiVoice, AVoiceThatHangsHoldsTheGameOnlyBrieflyAndIsLetGoOnceItAnswers) {
+    // Making the voice hangs: the start gives up and says why; the voice made late goes.
+    Hold(&makingHeld, true);
+    std::string why;
+    EXPECT_FALSE(StartSpeech(0, 100, &why));
+    EXPECT_EQ(why, "SAPI did not make a voice within 2 seconds");
+    Hold(&makingHeld, false);
+    EXPECT_TRUE(Recorded("release"));
+    EXPECT_TRUE(NoVoiceLeft());
+    // A voice held inside a line: the end gives up waiting, and the voice goes once the
+    // line is done.
+    ASSERT_TRUE(StartSpeech(0, 100, &why)) << why;
+    Busy(true);
+    Speak("held", false);
+    ASSERT_TRUE(Recorded("speak 0x11 held"));
+    EndSpeech();
+    Busy(false);
+    EXPECT_TRUE(NoVoiceLeft());
+    // And a later start makes a voice afresh.
     EXPECT_TRUE(StartSpeech(0, 100, &why)) << why;
 }
