@@ -22,12 +22,9 @@
 
 #include "command/Notify.h"
 #include "content/Game.h"
-#include "engine/Config.h"
 #include "engine/Engine.h"
-#include "engine/GamePackage.h"
-#include "engine/Options.h"
+#include "engine/Start.h"
 #include "engine/Window.h"
-#include "settings/Paths.h"
 
 namespace {
 
@@ -132,31 +129,10 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     notes = std::fopen(argv[1], "wb");  // lines end in \n on every system
     if (!notes) return 2;
-    WindowOptions given{};
-    std::string message;
-    if (ParseArguments(argc - 1, argv + 1, &given, &message) != ARGUMENTS_RUN) return 2;
-    Engine* engine = CreateEngine("Bix Dunhollow 2");
+    int32_t code = 0;
+    Engine* engine = PrepareGame(argc - 1, argv + 1, &code);
     if (!engine) return 2;
-    SetDebugMode(engine, 1);
-    ReadSettings();
-    SetDisplayMode(engine, settings.width, settings.height, settings.depth);
-    SetFading(engine, settings.fadingDisabled == 0 ? 1 : 0);
-    SetSoundVolume(engine, settings.soundVolume);
-    SetMusicVolume(engine, settings.musicVolume);
-    SetSpeechVolume(engine, settings.speechVolume);
-    SetSoundFlags(engine, settings.soundFlags);
-    SetTexts(engine, settings.textsEnabled);
-    SetTextFlow(engine, settings.textFlow);
-    if (!OpenGamePackage(engine, PackageFilePath().c_str())) {
-        DestroyEngine(engine);
-        return 2;
-    }
-    SetVirtualResolution(engine, 640, 480);
     engine->gameCallback = Handle;
-    const std::string optionsPath = ConfigFilePath(OPTIONS_FILE_NAME);
-    WindowOptions options = LoadOptions(engine->log, optionsPath);
-    ParseArguments(argc - 1, argv + 1, &options, &message);
-    UseOptions(options, optionsPath);
     // The game's window keeps SDL's joystick subsystem until the process ends, so the
     // player's last calls come before nothing is left of it.
     SDL_AddEventWatch(Watch, nullptr);
@@ -166,7 +142,7 @@ int main(int argc, char** argv) {
     changed.notify_all();
     player.join();
     SDL_DelEventWatch(Watch, nullptr);
-    DestroyEngine(engine);
+    FinishGame(engine);
     std::fclose(notes);
     return result;
 }
