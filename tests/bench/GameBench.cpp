@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/BenchGame.h"
 #include "archive/Archive.h"
 #include "command/Command.h"
 #include "command/Notify.h"
@@ -33,30 +34,6 @@
 #include "ui/Inventory.h"
 
 namespace {
-
-Engine* StartGame(int32_t width, int32_t height, int32_t depth, int32_t scene) {
-    WIN_NullReset();
-    Engine* e = CreateEngine("Bix Dunhollow 2");
-    InitArchive(e, ARCHIVE_PACKAGE, GAME_PACKAGE_PATH);
-    SetDisplayMode(e, width, height, depth);
-    SetVirtualResolution(e, 640, 480);
-    SetFading(e, 0);
-    e->gameCallback = HandleGameEvent;
-    CreateGameWindow(e, nullptr, 0, 0);
-    StartDevices(e);
-    e->running = 1;
-    SendNotification(e, TARGET_ENGINE, NOTIFY_ACTIVATE, 0, 0);
-    EngineCommand(e, scene, CMD_SET_SHOWN, 1, 0);
-    return e;
-}
-
-void StopGame(Engine* e) {
-    StopDevices(e);
-    FreeAllElements(e);
-    e->running = 0;
-    DestroyEngine(e);
-    WIN_NullReset();
-}
 
 void BM_StartDevices(benchmark::State& state) {
     Engine* e = StartGame(640, 480, 16, ID_OFFICE);

@@ -4,6 +4,7 @@
 // the compiler, which would otherwise fold the two into one.)
 #include <cstdio>
 
+#include "tests/bench/BenchGame.h"
 #include "archive/Archive.h"
 #include "command/Command.h"
 #include "command/Notify.h"
@@ -23,30 +24,11 @@ namespace {
 
 constexpr int kFrames = 300;
 
+// Through the opening, whose end shows the interface.
 Engine* StartOffice() {
-    WIN_NullReset();
-    Engine* e = CreateEngine("Bix Dunhollow 2");
-    InitArchive(e, ARCHIVE_PACKAGE, GAME_PACKAGE_PATH);
-    SetDisplayMode(e, 640, 480, 32);
-    SetVirtualResolution(e, 640, 480);
-    SetFading(e, 0);
-    e->gameCallback = HandleGameEvent;
-    CreateGameWindow(e, nullptr, 0, 0);
-    StartDevices(e);
-    e->running = 1;
-    SendNotification(e, TARGET_ENGINE, NOTIFY_ACTIVATE, 0, 0);
-    // Through the opening, whose end shows the interface.
-    EngineCommand(e, ID_OPENING, CMD_SET_SHOWN, 1, 0);
+    Engine* e = StartGame(640, 480, 32, ID_OPENING);
     EngineCommand(e, ID_OFFICE, CMD_SET_SHOWN, 1, 0);
     return e;
-}
-
-void StopOffice(Engine* e) {
-    StopDevices(e);
-    FreeAllElements(e);
-    e->running = 0;
-    DestroyEngine(e);
-    WIN_NullReset();
 }
 
 // The pointer goes between the floor and the door every 40 frames, 10 ms apart, so
@@ -74,11 +56,11 @@ int main() {
     DrawUnchangedFramesForTesting(true);
     Engine* off = StartOffice();
     FramesWithSpeechOff(off);
-    StopOffice(off);
+    StopGame(off);
     Engine* on = StartOffice();
     SetSpeech(on, true, 0);
     FramesWithSpeechOn(on);
     std::printf("said %zu texts\n", SPEECH_RecordedTexts().size());
-    StopOffice(on);
+    StopGame(on);
     return 0;
 }
